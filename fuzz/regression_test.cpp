@@ -1,0 +1,30 @@
+// Replays every stored fuzz finding (fuzz/regressions/<target>/*) through its target. Each file is
+// named after the fault it once caused; it must now run to its end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "fuzz_targets.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void ReplayAll(const char* target, int (*run)(const std::uint8_t*, std::size_t)) {
+  const fs::path dir = fs::path(QV_REGRESSION_DIR) / target;
+  if (!fs::exists(dir)) GTEST_SKIP() << "no findings stored for " << target;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    SCOPED_TRACE(entry.path().filename().string());
+    EXPECT_EQ(run(bytes.data(), bytes.size()), 0);
+  }
+}
+
+TEST(FuzzRegressions, PartitionWalk) { ReplayAll("partition_walk", FuzzPartitionWalk); }
+TEST(FuzzRegressions, Ext2Tree) { ReplayAll("ext2_tree", FuzzExt2Tree); }
+
+}  // namespace
