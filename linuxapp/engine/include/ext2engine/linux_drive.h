@@ -307,6 +307,7 @@ class CLinuxDrive {
   ReadFailureRows emptyInodes_;  // the rows of entries whose inode is all zeros, keyed by inode
   bool ReadFromInodeRun(std::uint64_t tableSector, std::uint32_t sectorInTable, std::uint8_t* sector);
   struct RecoveryRun;
+  class FileRecovery;
   // A file of a real inode that the name filters keep, and not a deleted entry of 0 bytes (in a
   // folder whose deleted flag is FOLDER_DELETED), which holds nothing to write.
   bool HasDataToWrite(const ListedEntry& entry, std::uint32_t folderDeleted) const;
