@@ -35,8 +35,15 @@ class CLinuxDrive::FileRecovery {
  public:
   FileRecovery(CLinuxDrive& drive, ListedEntry& entry, std::uint8_t type, std::uint32_t folderDeleted, int dirFd,
                const std::string& dirPath)
-      : d_(drive), app_(App()), entry_(entry), type_(type), folderDeleted_(folderDeleted), dirFd_(dirFd),
-        dirPath_(dirPath), target_(SafeRecoveredName(entry.name, entry.inode)), size_(entry.size),
+      : d_(drive),
+        app_(App()),
+        entry_(entry),
+        type_(type),
+        folderDeleted_(folderDeleted),
+        dirFd_(dirFd),
+        dirPath_(dirPath),
+        target_(SafeRecoveredName(entry.name, entry.inode)),
+        size_(entry.size),
         blockSize_(drive.BlockSize()) {}
 
   // 1 when the file was written or skipped.
@@ -138,9 +145,12 @@ int CLinuxDrive::FileRecovery::Run() {
   if (!d_.HasDataToWrite(entry_, folderDeleted_)) return DataGone();  // a deleted entry of 0 bytes
   if (type_ == kRecoverExisting && entry_.deleted != 0) return Finish();
   switch (ReadInode()) {
-    case InodeVerdict::kUsable: break;
-    case InodeVerdict::kRefused: return Finish();
-    case InodeVerdict::kDataGone: return DataGone();
+    case InodeVerdict::kUsable:
+      break;
+    case InodeVerdict::kRefused:
+      return Finish();
+    case InodeVerdict::kDataGone:
+      return DataGone();
   }
   if (!CreateTarget()) return Finish();
   for (std::uint32_t block : blocks_.unreadIndirect) ReadError("block", std::uint64_t{block} * d_.sectorsPerBlock);
@@ -227,7 +237,10 @@ CLinuxDrive::FileRecovery::InodeVerdict CLinuxDrive::FileRecovery::ReadInode() {
   }
   if (refused.empty()) return InodeVerdict::kUsable;
   Started();
-  Log(nullptr, refused.c_str(), inodeUnread ? "Error reading inode" : extents ? "Not read" : "Error reading file",
+  Log(nullptr, refused.c_str(),
+      inodeUnread ? "Error reading inode"
+      : extents   ? "Not read"
+                  : "Error reading file",
       kIconEvent);
   outcome_ = Outcome::kNotRecovered;
   return InodeVerdict::kRefused;
@@ -318,8 +331,8 @@ void CLinuxDrive::FileRecovery::Put(std::uint32_t n, std::uint64_t sector, std::
   pending_.resize(at + std::max<std::size_t>(n, std::size_t{sectors} * kSectorSize));  // zeros
   std::uint32_t delivered = 0;
   if (!d_.ReadDriveSectors(sector, pending_.data() + at, sectors * kSectorSize, &delivered)) {
-    std::fill(pending_.begin() + static_cast<std::ptrdiff_t>(at + std::min<std::size_t>(delivered, n)),
-              pending_.end(), 0);
+    std::fill(pending_.begin() + static_cast<std::ptrdiff_t>(at + std::min<std::size_t>(delivered, n)), pending_.end(),
+              0);
     ReadError(unit, sector);
   }
   pending_.resize(at + n);

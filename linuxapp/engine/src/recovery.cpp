@@ -45,6 +45,12 @@ bool InRecovery(const ListedEntry& child, std::uint8_t type) {
   return type != kRecoverMarked || child.check == 1 || child.check == 2;
 }
 
+// Whether one of ENTRIES is marked or partly marked.
+bool HoldsMarks(const std::vector<ListedEntry*>& entries) {
+  return std::any_of(entries.begin(), entries.end(),
+                     [](const ListedEntry* c) { return c->check == 1 || c->check == 2; });
+}
+
 }  // namespace
 
 std::string SafeRecoveredName(const std::string& name, std::uint32_t inode) {
@@ -57,14 +63,6 @@ std::string SafeRecoveredName(const std::string& name, std::uint32_t inode) {
 std::string ProposeCopyName(const std::string& directory, std::uint32_t inode, const std::string& name) {
   return platform::ProposeCopyName(inode, name, [&directory](const std::string& c) { return Exists(directory, c); });
 }
-
-// What one recovery keeps while it runs: the children of each folder in list order, and the
-// folders already recovered (a listed folder can name an ancestor only in damaged scan data).
-struct CLinuxDrive::RecoveryRun {
-  std::unordered_map<std::uint32_t, std::vector<ListedEntry*>> children;
-  std::unordered_set<std::uint32_t> foldersDone;
-  int last = 0;
-};
 
 std::uint32_t CLinuxDrive::CountCheckedEntries() const {
   if (treeView == nullptr) return 0;
@@ -128,42 +126,23 @@ void CLinuxDrive::MarkHandled(ListedEntry& entry, std::uint8_t type) {
   }
 }
 
-void CLinuxDrive::RecoverFolderFiles(const std::vector<ListedEntry*>& children, std::uint8_t type,
-                                     std::uint32_t folderDeleted, RecoveryRun& run, int dirFd,
-                                     const std::string& dirPath) {
-  AppState& app = App();
-  for (ListedEntry* child : children) {
-    if (app.stopRequested) break;
-    if (child->IsFolder()) continue;
-    if (TakesFile(*child, type, folderDeleted)) run.last = RecoverFile(*child, type, folderDeleted, dirFd, dirPath);
-  }
-}
+// One recovery's walk of the folders, from the top one down: each folder made below its parent and
+// its files written, then its subfolders in list order, each once (a listed folder can name an
+// ancestor only in damaged scan data).
+//
+// Memory stays linear in the names: one path string, from which each level keeps only its length;
+// and only the deepest kOpenFolders levels keep a descriptor. A level whose descriptor was closed is
+// opened again through ".." of its subfolder when the walk comes back to it, checked to be the same
+// folder.
+class CLinuxDrive::RecoveryRun {
+ public:
+  RecoveryRun(CLinuxDrive& drive, std::uint8_t type) : d_(drive), app_(App()), type_(type) {}
 
-int CLinuxDrive::RecoverFolder(std::uintptr_t treeItem, std::uint32_t inode, const std::string& path,
-                               std::uint8_t type, std::uint32_t deleted) {
-  AppState& app = App();
-  RecoveryRun run;
-  InodeRunScope inodeRuns(inodeRun_);
-  if (treeView != nullptr) {
-    for (auto& e : treeView->Entries()) {
-      if (e.inode == kRootInode && e.parentInode == kNoParent) continue;
-      run.children[e.parentInode].push_back(&e);
-    }
-  }
-  auto childrenOf = [&](std::uint32_t folder) {
-    std::vector<ListedEntry*> out;
-    auto it = run.children.find(folder);
-    if (it == run.children.end()) return out;
-    for (ListedEntry* e : it->second) {
-      if (InRecovery(*e, type)) out.push_back(e);
-    }
-    return out;
-  };
+  // Recovers the folder INODE into PATH and, by the type, what lies below it; as RecoverFolder.
+  int Run(std::uintptr_t treeItem, std::uint32_t inode, const std::string& path, std::uint32_t deleted);
 
-  // The folders from the top one to the one being written. Memory stays linear in the names: one
-  // path string, from which each level keeps only its length; and only the deepest kOpenFolders
-  // levels keep a descriptor. A level whose descriptor was closed is opened again through ".." of
-  // its subfolder when the walk comes back to it, checked to be the same folder.
+ private:
+  // A folder from the top one to the one being written.
   struct Open {
     std::uintptr_t treeItem;
     std::uint32_t inode;
@@ -175,117 +154,192 @@ int CLinuxDrive::RecoverFolder(std::uintptr_t treeItem, std::uint32_t inode, con
     std::vector<ListedEntry*> children;
     std::size_t next = 0;
   };
-  static const std::string kRootKey = "Root";
+
+  // The children of each folder, in list order.
+  void ListChildren();
+  // The children of FOLDER this recovery walks into.
+  std::vector<ListedEntry*> ChildrenOf(std::uint32_t folder) const;
   // With file filters in force, a folder is made only when a file below it is written: the
   // folders that hold (at any depth) a file this recovery takes and the filters keep.
-  std::unordered_set<std::uint32_t> holdsWritten;
-  if (!filters.empty() && treeView != nullptr) {
-    std::unordered_map<std::uint32_t, const ListedEntry*> folderOf;
-    for (const auto& e : treeView->Entries()) {
-      if (e.IsFolder()) folderOf.emplace(e.inode, &e);
-    }
-    for (const auto& e : treeView->Entries()) {
-      if (type == kRecoverMarked && !e.IsFolder() && e.check == 1 && MatchFilterList(e.name, filters, filterMode) == 0) {
-        ++filteredOutFiles;
-      }
-      const auto in = folderOf.find(e.parentInode);
-      if (e.IsFolder() || in == folderOf.end() || !WritesFile(e, type, in->second->deleted)) continue;
-      for (auto f = in; f != folderOf.end() && holdsWritten.insert(f->first).second;) {
-        f = folderOf.find(f->second->parentInode);
-      }
-    }
-  }
+  void FindFoldersOfWrittenFiles();
+  // Makes and enters the folder NAME below PARENT_FD (the folder ITEM, inode FOLDER, known to the
+  // views as KEY) and writes its files; a folder that cannot be made is logged and left out.
+  void Enter(std::uintptr_t item, std::uint32_t folder, int parentFd, const std::string& name, const std::string* key,
+             std::uint32_t folderDeleted);
+  void RecoverFiles(const std::vector<ListedEntry*>& children, std::uint32_t folderDeleted, int dirFd);
+  // The next subfolder of TOP to enter; null when there is none left (or Stop came).
+  ListedEntry* NextFolder(Open& top);
+  // Leaves the folder at the top of the stack, its subfolders done.
+  void Leave();
+  // The folder TOP was recovered whole: it is unmarked in the views.
+  void UnmarkFolder(const Open& top);
+  // Opens the folder at the top of the stack again, through ".." of its subfolder CHILD_FD.
+  void ReopenParent(int childFd);
 
-  std::vector<Open> stack;
-  std::string here;       // the path of the folder at the top of the stack
-  std::size_t firstOpen = 0;  // levels from here to the top hold a descriptor
-  auto enter = [&](std::uintptr_t item, std::uint32_t folder, int parentFd, const std::string& name,
-                   const std::string* key, std::uint32_t folderDeleted) {
-    run.foldersDone.insert(folder);
-    std::vector<ListedEntry*> children = childrenOf(folder);
-    const int fd = platform::OpenFolderBelow(parentFd, name);
-    const std::size_t parentLength = here.size();
-    if (parentFd != AT_FDCWD) here += '/';
-    here += name;
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-      if (fd >= 0) ::close(fd);
-      // Nothing below this folder can be written: say which folder, and go on with the next one.
-      ++unwrittenFolders;
-      Log(nullptr, ("Disk write error, folder and its contents not recovered: " + here).c_str(),
-          "Error creating folder", kIconAborted);
-      here.resize(parentLength);
-      run.last = 0;
-      return;
-    }
-    RecoverFolderFiles(children, type, folderDeleted, run, fd, here);
-    if (type == kRecoverMarked) {
-      if (listView != nullptr) listView->UpdateItemCheck(*key, folder, item, Uncheck::Partly);
-      if (treeView != nullptr) treeView->UncheckEntry(item, Uncheck::Partly);
-    }
-    stack.push_back({item, folder, key, here.size(), fd, st.st_dev, st.st_ino, std::move(children)});
-    if (stack.size() - firstOpen > kOpenFolders) {
-      ::close(stack[firstOpen].fd);
-      stack[firstOpen].fd = -1;
-      ++firstOpen;
-    }
-  };
+  CLinuxDrive& d_;
+  AppState& app_;
+  const std::uint8_t type_;
+  std::unordered_map<std::uint32_t, std::vector<ListedEntry*>> children_;
+  std::unordered_set<std::uint32_t> foldersDone_;
+  std::unordered_set<std::uint32_t> holdsWritten_;
+  std::vector<Open> stack_;
+  std::string here_;           // the path of the folder at the top of the stack
+  std::size_t firstOpen_ = 0;  // levels from here to the top hold a descriptor
+  int last_ = 0;
+};
 
+int CLinuxDrive::RecoverFolder(std::uintptr_t treeItem, std::uint32_t inode, const std::string& path, std::uint8_t type,
+                               std::uint32_t deleted) {
+  InodeRunScope inodeRuns(inodeRun_);
+  return RecoveryRun(*this, type).Run(treeItem, inode, path, deleted);
+}
+
+int CLinuxDrive::RecoveryRun::Run(std::uintptr_t treeItem, std::uint32_t inode, const std::string& path,
+                                  std::uint32_t deleted) {
+  static const std::string kRootKey = "Root";
+  ListChildren();
+  if (!d_.filters.empty()) FindFoldersOfWrittenFiles();
   // The top folder is the destination path itself; the views know it as "Root".
-  enter(treeItem, inode, AT_FDCWD, path, &kRootKey, deleted);
-  while (!stack.empty()) {
-    Open& top = stack.back();
-    ListedEntry* next = nullptr;
-    while (top.next < top.children.size() && !app.stopRequested) {
-      ListedEntry* c = top.children[top.next++];
-      if (!filters.empty() && c->IsFolder() && holdsWritten.count(c->inode) == 0) continue;  // the filters empty it
-      if (c->IsFolder() && run.foldersDone.count(c->inode) == 0 &&
-          (type == kRecoverMarked || type == kRecoverAll || type == kRecoverDeleted || type == kRecoverExisting)) {
-        next = c;
-        break;
-      }
-    }
-    if (next != nullptr) {
-      enter(next->treeItem, next->inode, top.fd, SafeRecoveredName(next->name, next->inode), &next->name,
+  Enter(treeItem, inode, AT_FDCWD, path, &kRootKey, deleted);
+  while (!stack_.empty()) {
+    if (ListedEntry* next = NextFolder(stack_.back())) {
+      Enter(next->treeItem, next->inode, stack_.back().fd, SafeRecoveredName(next->name, next->inode), &next->name,
             next->deleted);
-      continue;
+    } else {
+      Leave();
     }
-    // A folder that still holds marks (files the filters left out) stays partly checked.
-    auto keepsMarks = [&top] {
-      return std::any_of(top.children.begin(), top.children.end(),
-                         [](const ListedEntry* c) { return c->check == 1 || c->check == 2; });
-    };
-    if (type == kRecoverMarked && !app.stopRequested && !keepsMarks()) {
-      if (treeView != nullptr) treeView->UncheckEntry(top.treeItem, Uncheck::Fully);
-      if (listView != nullptr) listView->UpdateItemCheck(*top.key, top.inode, top.treeItem, Uncheck::Fully);
-      if (frame != nullptr && frame->markedFolders > 0) {
-        --frame->markedFolders;
-        frame->UpdateMarkedPane(false, false, nullptr, false);
-      }
-    }
-    const int childFd = top.fd;
-    stack.pop_back();
-    if (!stack.empty() && stack.back().fd < 0) {
-      Open& parent = stack.back();
-      parent.fd = ::openat(childFd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      struct stat st {};
-      if (parent.fd >= 0 && (::fstat(parent.fd, &st) != 0 || st.st_dev != parent.device || st.st_ino != parent.folderInode)) {
-        ::close(parent.fd);
-        parent.fd = -1;
-      }
-      if (parent.fd < 0) {
-        // The folder moved while it was written: what is left of it is not written elsewhere.
-        ++unwrittenFolders;
-        Log(nullptr, ("Disk write error, folder and its contents not recovered: " + here.substr(0, parent.pathLength)).c_str(),
-            "Error creating folder", kIconAborted);
-        parent.next = parent.children.size();
-      }
-      firstOpen = stack.size() - 1;
-    }
-    ::close(childFd);
-    here.resize(stack.empty() ? 0 : stack.back().pathLength);
   }
-  return run.last;
+  return last_;
+}
+
+void CLinuxDrive::RecoveryRun::ListChildren() {
+  if (d_.treeView == nullptr) return;
+  for (auto& e : d_.treeView->Entries()) {
+    if (e.inode == kRootInode && e.parentInode == kNoParent) continue;
+    children_[e.parentInode].push_back(&e);
+  }
+}
+
+std::vector<ListedEntry*> CLinuxDrive::RecoveryRun::ChildrenOf(std::uint32_t folder) const {
+  std::vector<ListedEntry*> out;
+  auto it = children_.find(folder);
+  if (it == children_.end()) return out;
+  for (ListedEntry* e : it->second) {
+    if (InRecovery(*e, type_)) out.push_back(e);
+  }
+  return out;
+}
+
+void CLinuxDrive::RecoveryRun::FindFoldersOfWrittenFiles() {
+  if (d_.treeView == nullptr) return;
+  std::unordered_map<std::uint32_t, const ListedEntry*> folderOf;
+  for (const auto& e : d_.treeView->Entries()) {
+    if (e.IsFolder()) folderOf.emplace(e.inode, &e);
+  }
+  for (const auto& e : d_.treeView->Entries()) {
+    if (type_ == kRecoverMarked && !e.IsFolder() && e.check == 1 &&
+        MatchFilterList(e.name, d_.filters, d_.filterMode) == 0) {
+      ++d_.filteredOutFiles;
+    }
+    const auto in = folderOf.find(e.parentInode);
+    if (e.IsFolder() || in == folderOf.end() || !d_.WritesFile(e, type_, in->second->deleted)) continue;
+    for (auto f = in; f != folderOf.end() && holdsWritten_.insert(f->first).second;) {
+      f = folderOf.find(f->second->parentInode);
+    }
+  }
+}
+
+void CLinuxDrive::RecoveryRun::Enter(std::uintptr_t item, std::uint32_t folder, int parentFd, const std::string& name,
+                                     const std::string* key, std::uint32_t folderDeleted) {
+  foldersDone_.insert(folder);
+  std::vector<ListedEntry*> children = ChildrenOf(folder);
+  const int fd = platform::OpenFolderBelow(parentFd, name);
+  const std::size_t parentLength = here_.size();
+  if (parentFd != AT_FDCWD) here_ += '/';
+  here_ += name;
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    if (fd >= 0) ::close(fd);
+    // Nothing below this folder can be written: say which folder, and go on with the next one.
+    ++d_.unwrittenFolders;
+    d_.Log(nullptr, ("Disk write error, folder and its contents not recovered: " + here_).c_str(),
+           "Error creating folder", kIconAborted);
+    here_.resize(parentLength);
+    last_ = 0;
+    return;
+  }
+  RecoverFiles(children, folderDeleted, fd);
+  if (type_ == kRecoverMarked) {
+    if (d_.listView != nullptr) d_.listView->UpdateItemCheck(*key, folder, item, Uncheck::Partly);
+    if (d_.treeView != nullptr) d_.treeView->UncheckEntry(item, Uncheck::Partly);
+  }
+  stack_.push_back({item, folder, key, here_.size(), fd, st.st_dev, st.st_ino, std::move(children)});
+  if (stack_.size() - firstOpen_ > kOpenFolders) {
+    ::close(stack_[firstOpen_].fd);
+    stack_[firstOpen_].fd = -1;
+    ++firstOpen_;
+  }
+}
+
+void CLinuxDrive::RecoveryRun::RecoverFiles(const std::vector<ListedEntry*>& children, std::uint32_t folderDeleted,
+                                            int dirFd) {
+  for (ListedEntry* child : children) {
+    if (app_.stopRequested) break;
+    if (child->IsFolder()) continue;
+    if (TakesFile(*child, type_, folderDeleted)) last_ = d_.RecoverFile(*child, type_, folderDeleted, dirFd, here_);
+  }
+}
+
+ListedEntry* CLinuxDrive::RecoveryRun::NextFolder(Open& top) {
+  while (top.next < top.children.size() && !app_.stopRequested) {
+    ListedEntry* c = top.children[top.next++];
+    if (!d_.filters.empty() && c->IsFolder() && holdsWritten_.count(c->inode) == 0) continue;  // the filters empty it
+    if (c->IsFolder() && foldersDone_.count(c->inode) == 0 &&
+        (type_ == kRecoverMarked || type_ == kRecoverAll || type_ == kRecoverDeleted || type_ == kRecoverExisting)) {
+      return c;
+    }
+  }
+  return nullptr;
+}
+
+void CLinuxDrive::RecoveryRun::Leave() {
+  const Open& top = stack_.back();
+  // A folder that still holds marks (files the filters left out) stays partly checked.
+  if (type_ == kRecoverMarked && !app_.stopRequested && !HoldsMarks(top.children)) UnmarkFolder(top);
+  const int childFd = top.fd;
+  stack_.pop_back();
+  if (!stack_.empty() && stack_.back().fd < 0) ReopenParent(childFd);
+  ::close(childFd);
+  here_.resize(stack_.empty() ? 0 : stack_.back().pathLength);
+}
+
+void CLinuxDrive::RecoveryRun::UnmarkFolder(const Open& top) {
+  if (d_.treeView != nullptr) d_.treeView->UncheckEntry(top.treeItem, Uncheck::Fully);
+  if (d_.listView != nullptr) d_.listView->UpdateItemCheck(*top.key, top.inode, top.treeItem, Uncheck::Fully);
+  if (d_.frame != nullptr && d_.frame->markedFolders > 0) {
+    --d_.frame->markedFolders;
+    d_.frame->UpdateMarkedPane(false, false, nullptr, false);
+  }
+}
+
+void CLinuxDrive::RecoveryRun::ReopenParent(int childFd) {
+  Open& parent = stack_.back();
+  parent.fd = ::openat(childFd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat st {};
+  if (parent.fd >= 0 &&
+      (::fstat(parent.fd, &st) != 0 || st.st_dev != parent.device || st.st_ino != parent.folderInode)) {
+    ::close(parent.fd);
+    parent.fd = -1;
+  }
+  if (parent.fd < 0) {
+    // The folder moved while it was written: what is left of it is not written elsewhere.
+    ++d_.unwrittenFolders;
+    const std::string text =
+        "Disk write error, folder and its contents not recovered: " + here_.substr(0, parent.pathLength);
+    d_.Log(nullptr, text.c_str(), "Error creating folder", kIconAborted);
+    parent.next = parent.children.size();
+  }
+  firstOpen_ = stack_.size() - 1;
 }
 
 }  // namespace ext2
