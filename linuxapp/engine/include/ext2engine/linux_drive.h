@@ -308,6 +308,7 @@ class CLinuxDrive {
   bool ReadFromInodeRun(std::uint64_t tableSector, std::uint32_t sectorInTable, std::uint8_t* sector);
   class RecoveryRun;
   class FileRecovery;
+  class DirectoryWalk;
   // A file of a real inode that the name filters keep, and not a deleted entry of 0 bytes (in a
   // folder whose deleted flag is FOLDER_DELETED), which holds nothing to write.
   bool HasDataToWrite(const ListedEntry& entry, std::uint32_t folderDeleted) const;
