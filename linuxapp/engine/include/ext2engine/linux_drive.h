@@ -309,6 +309,7 @@ class CLinuxDrive {
   class RecoveryRun;
   class FileRecovery;
   class DirectoryWalk;
+  class ScanFileLoad;
   // A file of a real inode that the name filters keep, and not a deleted entry of 0 bytes (in a
   // folder whose deleted flag is FOLDER_DELETED), which holds nothing to write.
   bool HasDataToWrite(const ListedEntry& entry, std::uint32_t folderDeleted) const;
