@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/output_file.h"
 #include "platform/output_tree.h"
 
 namespace cd {
@@ -330,14 +331,12 @@ void Recovery::SaveRecoveredFile(TreeItemNode& node) {
   for (const FileSection& section : ExtentsOf(node)) held += BytesOnMedium(section.extent, section.length);
   const bool onMedium = node.size == 0 || held > 0;
   if (!onMedium && r_.failedReads < 255) ++r_.failedReads;
-  const int fd = Writable() && onMedium
-                     ? ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644)
-                     : -1;
-  bool written = fd >= 0 && CopyFileSections(fd, node);
+  platform::OutputFile file;
+  const bool opened = Writable() && onMedium && file.Replace(dirFd, name);
+  const bool written = opened && CopyFileSections(file.Fd(), node) && file.Commit();
   r_.recoveredFilePath = CurrentDirectory() + "/" + name;
-  if (fd >= 0 && ::close(fd) != 0) written = false;
   // A file not written whole (a full destination, a size limit, Stop) is not left behind as if it were.
-  if (fd >= 0 && !written) ::unlinkat(dirFd, name.c_str(), 0);
+  file.Discard();
   if (written && folderNames_ != nullptr) folderNames_->written.insert(name);
   if (!written || r_.failedReads || r_.shortReads) ++filesNotWhole_;
   // A marked file keeps its mark until it is written.

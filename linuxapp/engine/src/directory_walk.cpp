@@ -51,205 +51,253 @@ bool CLinuxDrive::FolderTestByFirstBlock(const InodeCopy& inode, const std::stri
   return sector[kDotRecord + kDeName] == '.';
 }
 
-int CLinuxDrive::ReadDirectory(std::uint32_t inode, std::uint32_t deleted) {
-  AppState& app = App();
-  const std::uint32_t blockSize = BlockSize();
-  if (blockSize == 0) return 0;
-  // One block and the first sector of the next, so that a record near the end reads whole.
-  std::vector<std::uint8_t> buffer(blockSize + kSectorSize, 0);
-  std::vector<OpenFolder> stack;
-  // Folders never share blocks; a block listed again (by another folder, or twice in one list) is
-  // damaged data and is parsed only the first time, which keeps the walk linear in the drive's size.
-  std::unordered_set<std::uint32_t> blocksParsed;
-  InodeRunScope inodeRuns(inodeRun_);  // for the length of the walk only
+// The walk of one folder and the folders below it, depth first: the blocks of the top folder parsed
+// in order, and a folder met for the first time entered before the rest of its parent's block.
+class CLinuxDrive::DirectoryWalk {
+ public:
+  DirectoryWalk(CLinuxDrive& drive, std::uint32_t deleted);
+
+  // Lists the folder INODE and the folders below it; as ReadDirectory.
+  int Run(std::uint32_t inode);
+
+ private:
+  // How the walk of a block stood when it ended.
+  enum class BlockEnd { kDone, kDescended, kStopped };
 
   // Opens a folder: its block list from its raw inode. False when it has no blocks, or when its
   // inode lies in no group of the descriptor table.
-  std::vector<std::uint32_t> unreadIndirect;
-  auto open = [&](std::uint32_t folder, std::string name) {
-    InodeCopy raw;
-    if (!ReadInodeRecord(folder, raw)) return false;
-    OpenFolder f;
-    f.inode = folder;
-    f.name = std::move(name);
-    unreadIndirect.clear();
-    f.blocks = GetBlockList(raw, &unreadIndirect);
-    for (const std::uint32_t block : unreadIndirect) ReportIndirectBlock(f.name, folder, block);
-    f.indexed = (raw.flags & kInodeIndexFlag) != 0;
-    f.directoryMode = (raw.mode & kModeTypeMask) == kModeDirectory;
-    // A folder's size is its blocks: a list that ends before it (a zeroed indirect block, a
-    // pointer cleared) leaves the entries of the rest unseen. An indirect block that could not be
-    // read has its own row.
-    const std::uint64_t sized = raw.size / blockSize + (raw.size % blockSize != 0 ? 1 : 0);
-    if (f.directoryMode && unreadIndirect.empty() && f.blocks.size() < sized) {
-      ReportShortBlockList(f.name, folder, raw, f.blocks.size(), sized);
-    }
-    if (f.blocks.empty()) return false;
-    stack.push_back(std::move(f));
-    return true;
-  };
-
+  bool Open(std::uint32_t folder, std::string name);
   // Reads block k of F, and the first sector of the next block behind it; false when block k
   // cannot be read.
-  auto load = [&](const OpenFolder& f) {
-    std::fill(buffer.begin(), buffer.end(), 0);
-    const bool read =
-        ReadDriveSectors(static_cast<std::uint64_t>(f.blocks[f.k]) * sectorsPerBlock, buffer.data(), blockSize) != 0;
-    if (f.k + 1 < f.blocks.size()) {
-      ReadDriveSectors(static_cast<std::uint64_t>(f.blocks[f.k + 1]) * sectorsPerBlock, buffer.data() + blockSize,
-                       kSectorSize);
-    }
-    return read;
-  };
+  bool Load(const OpenFolder& f);
+  // Starts the walk of block k of F, the top folder; false when there is nothing in it to walk (a
+  // block parsed before, unreadable or damaged), and the walk has gone on to the next one.
+  bool StartBlock(OpenFolder& f);
+  // Walks the records of block k of F from where it stands.
+  BlockEnd WalkBlock(OpenFolder& f);
+  // F goes on with its next block, which starts where this parse left off.
+  void NextBlock(OpenFolder& f);
+  // Lists the record of the top folder, when its inode is readable and it has a name; true when
+  // it names a folder met for the first time, which the walk enters next.
+  bool Take(const DirectoryRecord& record);
+  int Result() const { return rootHasBlocks_ && d_.entries > 0 ? 1 : 0; }
 
-  // The records of the top folder's block k: each with a readable inode and a name is listed, and
-  // a folder met for the first time pauses the walk so that it is entered next.
-  std::unique_ptr<InodeCopy> node;
-  std::uint32_t pendingFolder = 0;
-  std::string pendingName;
-  DirectoryRecordVisitor visitor;
-  visitor.stopped = [&] { return frame != nullptr && frame->abortFlag; };
-  visitor.readInode = [&](std::uint32_t entryInode) {
-    node = ReadInode(entryInode);
-    return node != nullptr;
-  };
-  const std::uint8_t zeros[kInodeCopySize] = {};
-  visitor.take = [&](const DirectoryRecord& record) {
-    const std::uint32_t entryInode = record.inode;
-    EntryNode entry;
-    entry.parentInode = stack.back().inode;
-    entry.inode = entryInode;
-    FillEntryFromInode(entry, *node);
-    entry.deleted = deleted;
+  CLinuxDrive& d_;
+  const std::uint32_t deleted_;
+  const std::uint32_t blockSize_;
+  // One block and the first sector of the next, so that a record near the end reads whole.
+  std::vector<std::uint8_t> buffer_;
+  std::vector<OpenFolder> stack_;
+  // Folders never share blocks; a block listed again (by another folder, or twice in one list) is
+  // damaged data and is parsed only the first time, which keeps the walk linear in the drive's size.
+  std::unordered_set<std::uint32_t> blocksParsed_;
+  std::vector<std::uint32_t> unreadIndirect_;
+  bool rootHasBlocks_ = false;
+  bool loaded_ = false;   // the buffer holds the top folder's block k
+  bool readable_ = true;  // and its read succeeded
+  DirectoryRecordVisitor visitor_;
+  std::unique_ptr<InodeCopy> node_;  // the inode of the record being taken
+  std::uint32_t pendingFolder_ = 0;  // the folder the record taken last names, to enter
+  std::string pendingName_;
+};
 
-    // A live entry whose inode is all zeros (the table block was wiped) is listed as found, but
-    // nothing of the file is known: no size, no times, no blocks.
-    if (std::equal(std::begin(zeros), std::end(zeros), node->raw) && entryInode <= inodesCount) {
-      ReportEmptyInode(stack.back().name, stack.back().inode, record.name, entryInode);
-    }
-    bool isFolder = record.fileType == kFileTypeDirectory;
-    if (record.fileType == kFileTypeUnknown) isFolder = FolderTestByFirstBlock(*node, record.name, entryInode);
-    bool enter = false;
-    bool add = true;
-    if (isFolder) {
-      entry.kind = kKindFolder;
-      entry.size = 0;
-      if (IsInodeListed(entryInode, 0)) {
-        add = false;  // met before: a hard link or a loop
-      } else {
-        RemoveLostFolder(entryInode);
-        ++folders;
-        if (entryInode != kRootInode) {
-          visited.push_back(entryInode);
-          visitedSet.insert(entryInode);
-        }
-        enter = true;
-      }
-    } else {
-      entry.kind = kKindFile;
-      ++files;
-      totalBytes += entry.size;
-    }
-    const bool listable = entryInode != kRootInode && entryInode <= inodesCount;
-    if (add && listable) {
-      if (entries == 0) {
-        ++folders;  // the Root
-        if (frame != nullptr) {
-          frame->StartProgress(static_cast<int>(inodesCount));
-          frame->InsertRootItem();
-        }
-      }
-      ++entries;
-      if (frame != nullptr) {
-        frame->AddTreeEntry(entry, record.name.c_str());
-        frame->StepProgress(static_cast<int>(entries));
-      }
-    }
-    if (!enter || !listable) return false;
-    pendingFolder = entryInode;
-    pendingName = record.name;
-    return true;
-  };
+int CLinuxDrive::ReadDirectory(std::uint32_t inode, std::uint32_t deleted) {
+  if (BlockSize() == 0) return 0;
+  InodeRunScope inodeRuns(inodeRun_);  // for the length of the walk only
+  return DirectoryWalk(*this, deleted).Run(inode);
+}
 
-  const bool rootHasBlocks = open(inode, inode == kRootInode ? "Root" : "");
-  bool loaded = false;  // the buffer holds the top folder's block k
-  bool readable = true;  // and its read succeeded
-  while (!stack.empty()) {
-    OpenFolder& f = stack.back();
+CLinuxDrive::DirectoryWalk::DirectoryWalk(CLinuxDrive& drive, std::uint32_t deleted)
+    : d_(drive), deleted_(deleted), blockSize_(drive.BlockSize()), buffer_(blockSize_ + kSectorSize, 0) {
+  visitor_.stopped = [this] { return d_.frame != nullptr && d_.frame->abortFlag; };
+  visitor_.readInode = [this](std::uint32_t entryInode) {
+    node_ = d_.ReadInode(entryInode);
+    return node_ != nullptr;
+  };
+  visitor_.take = [this](const DirectoryRecord& record) { return Take(record); };
+}
+
+int CLinuxDrive::DirectoryWalk::Run(std::uint32_t inode) {
+  rootHasBlocks_ = Open(inode, inode == kRootInode ? "Root" : "");
+  while (!stack_.empty()) {
+    OpenFolder& f = stack_.back();
     if (f.k >= f.blocks.size()) {
-      stack.pop_back();
-      loaded = false;
+      stack_.pop_back();
+      loaded_ = false;
       continue;
     }
-    if (!loaded) {
-      readable = load(f);
-      loaded = true;
+    if (!loaded_) {
+      readable_ = Load(f);
+      loaded_ = true;
     }
-    if (!f.started) {
-      f.started = true;
-      if (!blocksParsed.insert(f.blocks[f.k]).second) {
-        ++f.k;
-        f.started = false;
-        loaded = false;
-        continue;
-      }
-      // A block that cannot be read, or a block 0 without "." and "..", holds nothing to list: the
-      // folder goes on with its next block, unless it is block 0 of an inode whose mode is not a
-      // folder's (then nothing of it is read).
-      const bool dots = buffer[kDotRecord + kDeName] == '.' && buffer[kDotDotRecord + kDeName] == '.' &&
-                        buffer[kDotDotRecord + kDeName + 1] == '.';
-      // Every block parsed from its start holds a chain of records to its end; one without (a
-      // zeroed block) is named, and what records it may still hold are read.
-      const bool fromStart = f.k == 0 || f.place.offset <= blockSize;
-      if (readable && (f.k != 0 || dots) && fromStart && !ChainReachesBlockEnd(buffer, blockSize)) {
-        ReportFolderBlock(f.name, f.inode, f.k, f.blocks[f.k], true);
-      }
-      if (!readable || (f.k == 0 && !dots)) {
-        const bool damaged = readable;
-        ReportFolderBlock(f.name, f.inode, f.k, f.blocks[f.k], damaged);
-        if (f.k == 0 && !f.directoryMode) {
-          stack.pop_back();
-        } else {
-          ++f.k;
-          f.place.offset = 0;
-          f.started = false;
-        }
-        loaded = false;
-        continue;
-      }
-      if (f.k == 0) {
-        // An indexed folder keeps its hash index behind ".." in block 0; its entries start in block 1.
-        StartDirectoryBlock(buffer, blockSize, f.indexed ? blockSize : kFirstEntryAfterDots, true, f.place);
-      } else {
-        // A record that ran over from the previous block leaves no chain to follow in this one.
-        const std::uint32_t carried = f.place.offset > blockSize ? f.place.offset - blockSize : 0;
-        StartDirectoryBlock(buffer, blockSize, carried, carried == 0, f.place);
-      }
+    if (!f.started && !StartBlock(f)) continue;
+    switch (WalkBlock(f)) {
+      case BlockEnd::kStopped:
+        d_.frame->EndProgress();
+        App().logHasRows = 1;
+        return Result();
+      case BlockEnd::kDescended:
+        break;
+      case BlockEnd::kDone:
+        NextBlock(stack_.back());
+        break;
     }
-    BlockWalkEnd end = BlockWalkEnd::Paused;
-    bool descended = false;
-    while (end == BlockWalkEnd::Paused && !descended) {
-      end = WalkDirectoryBlock(buffer, blockSize, f.place, visitor);
-      if (end == BlockWalkEnd::Stopped) {
-        frame->EndProgress();
-        app.logHasRows = 1;
-        return rootHasBlocks && entries > 0 ? 1 : 0;
-      }
-      // The record taken last names a folder to enter; the walk of this block resumes behind it
-      // when its folder cannot be opened.
-      if (end == BlockWalkEnd::Paused && open(pendingFolder, pendingName)) {
-        loaded = false;  // the child's blocks take the buffer
-        descended = true;
-      }
-    }
-    if (descended) continue;
-    // Block k is done; the next one starts where this parse left off.
-    OpenFolder& done = stack.back();
-    ++done.k;
-    done.started = false;
-    loaded = false;
   }
-  return rootHasBlocks && entries > 0 ? 1 : 0;
+  return Result();
+}
+
+bool CLinuxDrive::DirectoryWalk::Open(std::uint32_t folder, std::string name) {
+  InodeCopy raw;
+  if (!d_.ReadInodeRecord(folder, raw)) return false;
+  OpenFolder f;
+  f.inode = folder;
+  f.name = std::move(name);
+  unreadIndirect_.clear();
+  f.blocks = d_.GetBlockList(raw, &unreadIndirect_);
+  for (const std::uint32_t block : unreadIndirect_) d_.ReportIndirectBlock(f.name, folder, block);
+  f.indexed = (raw.flags & kInodeIndexFlag) != 0;
+  f.directoryMode = (raw.mode & kModeTypeMask) == kModeDirectory;
+  // A folder's size is its blocks: a list that ends before it (a zeroed indirect block, a
+  // pointer cleared) leaves the entries of the rest unseen. An indirect block that could not be
+  // read has its own row.
+  const std::uint64_t sized = raw.size / blockSize_ + (raw.size % blockSize_ != 0 ? 1 : 0);
+  if (f.directoryMode && unreadIndirect_.empty() && f.blocks.size() < sized) {
+    d_.ReportShortBlockList(f.name, folder, raw, f.blocks.size(), sized);
+  }
+  if (f.blocks.empty()) return false;
+  stack_.push_back(std::move(f));
+  return true;
+}
+
+bool CLinuxDrive::DirectoryWalk::Load(const OpenFolder& f) {
+  std::fill(buffer_.begin(), buffer_.end(), 0);
+  const bool read = d_.ReadDriveSectors(static_cast<std::uint64_t>(f.blocks[f.k]) * d_.sectorsPerBlock, buffer_.data(),
+                                        blockSize_) != 0;
+  if (f.k + 1 < f.blocks.size()) {
+    d_.ReadDriveSectors(static_cast<std::uint64_t>(f.blocks[f.k + 1]) * d_.sectorsPerBlock, buffer_.data() + blockSize_,
+                        kSectorSize);
+  }
+  return read;
+}
+
+bool CLinuxDrive::DirectoryWalk::StartBlock(OpenFolder& f) {
+  f.started = true;
+  if (!blocksParsed_.insert(f.blocks[f.k]).second) {
+    NextBlock(f);
+    return false;
+  }
+  // A block that cannot be read, or a block 0 without "." and "..", holds nothing to list: the
+  // folder goes on with its next block, unless it is block 0 of an inode whose mode is not a
+  // folder's (then nothing of it is read).
+  const bool dots = buffer_[kDotRecord + kDeName] == '.' && buffer_[kDotDotRecord + kDeName] == '.' &&
+                    buffer_[kDotDotRecord + kDeName + 1] == '.';
+  // Every block parsed from its start holds a chain of records to its end; one without (a
+  // zeroed block) is named, and what records it may still hold are read.
+  const bool fromStart = f.k == 0 || f.place.offset <= blockSize_;
+  if (readable_ && (f.k != 0 || dots) && fromStart && !ChainReachesBlockEnd(buffer_, blockSize_)) {
+    d_.ReportFolderBlock(f.name, f.inode, f.k, f.blocks[f.k], true);
+  }
+  if (!readable_ || (f.k == 0 && !dots)) {
+    const bool damaged = readable_;
+    d_.ReportFolderBlock(f.name, f.inode, f.k, f.blocks[f.k], damaged);
+    if (f.k == 0 && !f.directoryMode) {
+      stack_.pop_back();
+      loaded_ = false;
+    } else {
+      f.place.offset = 0;
+      NextBlock(f);
+    }
+    return false;
+  }
+  if (f.k == 0) {
+    // An indexed folder keeps its hash index behind ".." in block 0; its entries start in block 1.
+    StartDirectoryBlock(buffer_, blockSize_, f.indexed ? blockSize_ : kFirstEntryAfterDots, true, f.place);
+  } else {
+    // A record that ran over from the previous block leaves no chain to follow in this one.
+    const std::uint32_t carried = f.place.offset > blockSize_ ? f.place.offset - blockSize_ : 0;
+    StartDirectoryBlock(buffer_, blockSize_, carried, carried == 0, f.place);
+  }
+  return true;
+}
+
+CLinuxDrive::DirectoryWalk::BlockEnd CLinuxDrive::DirectoryWalk::WalkBlock(OpenFolder& f) {
+  for (;;) {
+    const BlockWalkEnd end = WalkDirectoryBlock(buffer_, blockSize_, f.place, visitor_);
+    if (end == BlockWalkEnd::Stopped) return BlockEnd::kStopped;
+    if (end == BlockWalkEnd::BlockDone) return BlockEnd::kDone;
+    // The record taken last names a folder to enter; the walk of this block resumes behind it
+    // when its folder cannot be opened. (Once it is open, F is no longer the top folder.)
+    if (Open(pendingFolder_, pendingName_)) {
+      loaded_ = false;  // the child's blocks take the buffer
+      return BlockEnd::kDescended;
+    }
+  }
+}
+
+void CLinuxDrive::DirectoryWalk::NextBlock(OpenFolder& f) {
+  ++f.k;
+  f.started = false;
+  loaded_ = false;
+}
+
+bool CLinuxDrive::DirectoryWalk::Take(const DirectoryRecord& record) {
+  const std::uint32_t entryInode = record.inode;
+  const OpenFolder& folder = stack_.back();
+  EntryNode entry;
+  entry.parentInode = folder.inode;
+  entry.inode = entryInode;
+  d_.FillEntryFromInode(entry, *node_);
+  entry.deleted = deleted_;
+
+  // A live entry whose inode is all zeros (the table block was wiped) is listed as found, but
+  // nothing of the file is known: no size, no times, no blocks.
+  static const std::uint8_t kZeros[kInodeCopySize] = {};
+  if (std::equal(std::begin(kZeros), std::end(kZeros), node_->raw) && entryInode <= d_.inodesCount) {
+    d_.ReportEmptyInode(folder.name, folder.inode, record.name, entryInode);
+  }
+  bool isFolder = record.fileType == kFileTypeDirectory;
+  if (record.fileType == kFileTypeUnknown) isFolder = d_.FolderTestByFirstBlock(*node_, record.name, entryInode);
+  bool enter = false;
+  bool add = true;
+  if (isFolder) {
+    entry.kind = kKindFolder;
+    entry.size = 0;
+    if (d_.IsInodeListed(entryInode, 0)) {
+      add = false;  // met before: a hard link or a loop
+    } else {
+      d_.RemoveLostFolder(entryInode);
+      ++d_.folders;
+      if (entryInode != kRootInode) {
+        d_.visited.push_back(entryInode);
+        d_.visitedSet.insert(entryInode);
+      }
+      enter = true;
+    }
+  } else {
+    entry.kind = kKindFile;
+    ++d_.files;
+    d_.totalBytes += entry.size;
+  }
+  const bool listable = entryInode != kRootInode && entryInode <= d_.inodesCount;
+  if (add && listable) {
+    FrameServices* frame = d_.frame;
+    if (d_.entries == 0) {
+      ++d_.folders;  // the Root
+      if (frame != nullptr) {
+        frame->StartProgress(static_cast<int>(d_.inodesCount));
+        frame->InsertRootItem();
+      }
+    }
+    ++d_.entries;
+    if (frame != nullptr) {
+      frame->AddTreeEntry(entry, record.name.c_str());
+      frame->StepProgress(static_cast<int>(d_.entries));
+    }
+  }
+  if (!enter || !listable) return false;
+  pendingFolder_ = entryInode;
+  pendingName_ = record.name;
+  return true;
 }
 
 }  // namespace ext2

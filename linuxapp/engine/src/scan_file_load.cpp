@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,159 +38,221 @@ std::size_t BytesLeft(std::FILE* f) {
 
 // An inode size the drive can work with: a power of two from 128 bytes up to the largest block.
 bool UsableInodeSize(std::uint32_t size) { return size >= 128 && size <= 4096 && (size & (size - 1)) == 0; }
+
+// The header of the scan file F, and into RECORDS the descriptor and logical-drive records it
+// announces; nothing when they do not all lie in the file.
+std::optional<ScanFileHeader> ReadHeaderAndRecords(std::FILE* f, std::vector<std::uint8_t>& records) {
+  std::vector<std::uint8_t> head(kScanHeaderSize, 0);
+  if (!ReadExactly(f, head.data(), head.size())) return std::nullopt;
+  const std::optional<ScanFileHeader> header = DecodeScanHeader(head);
+  if (!header || !UsableInodeSize(header->inodeSize)) return std::nullopt;
+  // Checked against the file before the buffer is made: a short file must not get one as large
+  // as its header claims.
+  const std::size_t size = header->groupCount * kScanDescriptorSize + header->driveRecords * kScanDriveRecordSize;
+  if (size > BytesLeft(f)) return std::nullopt;
+  records.resize(size);
+  if (!ReadExactly(f, records.data(), records.size())) return std::nullopt;
+  return header;
+}
+
 }  // namespace
 
-void CLinuxDrive::LoadScanInfo(const std::string& path) {
-  AppState& app = App();
-  Log("Opening drive using saved scan Information", path.c_str(), ("Started on " + CTimeNow()).c_str(), kIconStarted);
-  app.logHasRows = 1;
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    Log("Unable to open file containing scan information", path.c_str(), "Process failed", kIconQuestion);
-    if (frame != nullptr) {
-      const std::string text = "Error opening file " + path;
-      frame->GetPrompts().MessageBox(text.c_str(), kScanCaption, MessageButtons::Ok);
-    }
-    return;
+// The reading of one scan-information file into a fresh drive.
+class CLinuxDrive::ScanFileLoad {
+ public:
+  ScanFileLoad(CLinuxDrive& drive, const std::string& path) : d_(drive), app_(App()), path_(path) {}
+
+  // Fills the drive from the file, and checks the disk for it; as LoadScanInfo.
+  void Run();
+
+ private:
+  // Opens the file; false, with a row and a message box, when it cannot be opened.
+  bool Open();
+  // The header and the records it announces; false, with a row and a message box, when the file
+  // holds no scan information.
+  bool ReadHead();
+  // The drive's geometry, its descriptors and the logical-drive list, from the header and records.
+  void TakeDrive();
+  // The tree's entries, with the rows of its start and of how it ended.
+  void ReadTree();
+  // Entries to the end of the file; one cut short ends the reading, and those read so far stay.
+  // True when Stop ended it.
+  bool ReadEntries();
+  // Lists ENTRY, named NAME, as the scan did; true when Stop came.
+  bool ListEntry(const EntryNode& entry, const char* name);
+  // The tree is read whole: the views show it, and the end row says whether the file held every
+  // entry its header counts.
+  void EndTree();
+  // Disk numbers follow the order of the disk list, which changes when a disk is attached: the
+  // file's disk may now be another one, whose sectors would be recovered as this drive's files.
+  // The drive stays open (its super block may have died since the scan), but the user is told.
+  void CheckDiskHoldsDrive();
+  void Log(const char* activity, const char* text, const char* status, LogIcon icon) {
+    d_.Log(activity, text, status, icon);
   }
 
+  CLinuxDrive& d_;
+  AppState& app_;
+  const std::string& path_;
+  File file_;
+  ScanFileHeader header_;
+  std::vector<std::uint8_t> records_;
+};
+
+void CLinuxDrive::LoadScanInfo(const std::string& path) { ScanFileLoad(*this, path).Run(); }
+
+void CLinuxDrive::ScanFileLoad::Run() {
+  Log("Opening drive using saved scan Information", path_.c_str(), ("Started on " + CTimeNow()).c_str(), kIconStarted);
+  app_.logHasRows = 1;
+  if (!Open() || !ReadHead()) return;
+  TakeDrive();
+  ReadTree();
+  CheckDiskHoldsDrive();
+}
+
+bool CLinuxDrive::ScanFileLoad::Open() {
+  file_.reset(std::fopen(path_.c_str(), "rb"));
+  if (file_) return true;
+  Log("Unable to open file containing scan information", path_.c_str(), "Process failed", kIconQuestion);
+  if (d_.frame != nullptr) {
+    const std::string text = "Error opening file " + path_;
+    d_.frame->GetPrompts().MessageBox(text.c_str(), kScanCaption, MessageButtons::Ok);
+  }
+  return false;
+}
+
+bool CLinuxDrive::ScanFileLoad::ReadHead() {
   // The header, and the records it announces, must lie in the file; anything else is no scan file.
-  std::vector<std::uint8_t> head(kScanHeaderSize, 0);
-  std::optional<ScanFileHeader> header;
-  if (ReadExactly(file.get(), head.data(), head.size())) header = DecodeScanHeader(head);
-  std::vector<std::uint8_t> records;
-  if (header && UsableInodeSize(header->inodeSize)) {
-    // Checked against the file before the buffer is made: a short file must not get one as large
-    // as its header claims.
-    const std::size_t size = header->groupCount * kScanDescriptorSize + header->driveRecords * kScanDriveRecordSize;
-    if (size <= BytesLeft(file.get())) {
-      records.resize(size);
-      if (!ReadExactly(file.get(), records.data(), records.size())) header.reset();
-    } else {
-      header.reset();
-    }
-  } else {
-    header.reset();
+  const std::optional<ScanFileHeader> header = ReadHeaderAndRecords(file_.get(), records_);
+  if (header) {
+    header_ = *header;
+    return true;
   }
-  if (!header) {
-    const std::string text = path + ", does not contain scan information";
-    Log("Not a valid file", text.c_str(), "Process failed", kIconQuestion);
-    if (frame != nullptr) frame->GetPrompts().MessageBox("Not a valid scan file", kScanCaption, MessageButtons::Ok);
-    return;
-  }
+  const std::string text = path_ + ", does not contain scan information";
+  Log("Not a valid file", text.c_str(), "Process failed", kIconQuestion);
+  if (d_.frame != nullptr) d_.frame->GetPrompts().MessageBox("Not a valid scan file", kScanCaption, MessageButtons::Ok);
+  return false;
+}
 
+void CLinuxDrive::ScanFileLoad::TakeDrive() {
   Log("Getting drive parameters", "Using scan file", "Started", kIconNone);
-  openedFromScanFile = true;
-  disk = header->disk;
-  sectorsPerBlock = header->sectorsPerBlock;
-  firstSector = header->firstSector;
-  lastSector = header->lastSector;
-  sectorCount = header->sectorCount;
-  descriptorTableOffset = header->descriptorTableOffset;
-  inodeSize = header->inodeSize;
-  inodeTableSectorsPerGroup = header->inodeTableSectorsPerGroup;
-  inodesPerGroup = header->inodesPerGroup;
-  inodesCount = header->inodesCount;
-  groupCount = header->groupCount;
-  std::copy(std::begin(header->uuid), std::end(header->uuid), fsUuid);
-  std::copy(std::begin(header->volumeName), std::end(header->volumeName), volumeName);
-  superBlockSector = header->superBlockSector;
-  const std::span<const std::uint8_t> all(records);
-  descriptors.clear();
-  for (std::size_t g = 0; g < header->groupCount; ++g) {
-    descriptors.push_back(DecodeDescriptorRecord(all.subspan(g * kScanDescriptorSize, kScanDescriptorSize)));
+  d_.openedFromScanFile = true;
+  d_.disk = header_.disk;
+  d_.sectorsPerBlock = header_.sectorsPerBlock;
+  d_.firstSector = header_.firstSector;
+  d_.lastSector = header_.lastSector;
+  d_.sectorCount = header_.sectorCount;
+  d_.descriptorTableOffset = header_.descriptorTableOffset;
+  d_.inodeSize = header_.inodeSize;
+  d_.inodeTableSectorsPerGroup = header_.inodeTableSectorsPerGroup;
+  d_.inodesPerGroup = header_.inodesPerGroup;
+  d_.inodesCount = header_.inodesCount;
+  d_.groupCount = header_.groupCount;
+  std::copy(std::begin(header_.uuid), std::end(header_.uuid), d_.fsUuid);
+  std::copy(std::begin(header_.volumeName), std::end(header_.volumeName), d_.volumeName);
+  d_.superBlockSector = header_.superBlockSector;
+  const std::span<const std::uint8_t> all(records_);
+  d_.descriptors.clear();
+  for (std::size_t g = 0; g < header_.groupCount; ++g) {
+    d_.descriptors.push_back(DecodeDescriptorRecord(all.subspan(g * kScanDescriptorSize, kScanDescriptorSize)));
   }
-  const std::size_t drivesAt = header->groupCount * kScanDescriptorSize;
+  const std::size_t drivesAt = header_.groupCount * kScanDescriptorSize;
   std::vector<LogicalDriveNode> drives;
-  for (std::size_t d = 0; d < header->driveRecords; ++d) {
+  for (std::size_t d = 0; d < header_.driveRecords; ++d) {
     drives.push_back(DecodeDriveRecord(all.subspan(drivesAt + d * kScanDriveRecordSize, kScanDriveRecordSize)));
   }
   LogicalDrives().Drives() = std::move(drives);
   Log(nullptr, nullptr, "Done", kIconAborted);
+}
 
-  entries = 0;
-  folders = 0;
-  files = 0;
-  totalBytes = 0;
+void CLinuxDrive::ScanFileLoad::ReadTree() {
+  d_.entries = 0;
+  d_.folders = 0;
+  d_.files = 0;
+  d_.totalBytes = 0;
   Log("Creating directory tree from scan file", "Process started", ("Started on " + CTimeNow()).c_str(), kIconStarted);
-  const int progressRange = static_cast<int>(std::min<std::uint32_t>(header->entries, INT_MAX));
-  bool stopped = false;
-  // Entries to the end of the file; one cut short ends the reading, and those read so far stay.
+  const bool stopped = ReadEntries();
+  if (d_.entries > 0) app_.scanned = 1;
+  if (stopped) {
+    Log(nullptr, "Process aborted, user intervention ", ("Aborted on " + CTimeNow()).c_str(), kIconAborted);
+  } else {
+    EndTree();
+  }
+}
+
+bool CLinuxDrive::ScanFileLoad::ReadEntries() {
   for (;;) {
     std::uint8_t nameLength = 0;
     std::uint8_t record[kScanEntryRecordSize];
     char name[kScanMaxNameLength + 1] = {};
-    if (!ReadExactly(file.get(), &nameLength, 1) || !ReadExactly(file.get(), record, sizeof record) ||
-        !ReadExactly(file.get(), name, nameLength)) {
-      break;
+    if (!ReadExactly(file_.get(), &nameLength, 1) || !ReadExactly(file_.get(), record, sizeof record) ||
+        !ReadExactly(file_.get(), name, nameLength)) {
+      return false;
     }
-    const EntryNode entry = DecodeEntryRecord(record);
-    if (entry.IsFolder()) {
-      ++folders;
-    } else {
-      ++files;
-      totalBytes += entry.size;  // as the scan counts them: every file's bytes, the deleted inodes' too
-    }
-    if (entries == 0) {
-      if (frame != nullptr) {
-        frame->StartProgress(progressRange);
-        frame->InsertRootItem();
-      }
-      ++folders;
-    }
-    ++entries;
-    if (frame != nullptr) {
-      frame->AddTreeEntry(entry, name);
-      frame->StepProgress(static_cast<int>(entries));
-      TreeViewPort* tree = frame->GetLeftPane();
-      if (tree != nullptr && entry.IsFolder() && entry.check != 0 && !tree->Entries().empty()) {
-        tree->SetItemStateImage(tree->Entries()[tree->Entries().size() - 1].treeItem, entry.check + 1);
-      }
-      if (frame->abortFlag) {
-        frame->EndProgress();
-        app.logHasRows = 1;
-        stopped = true;
-        break;
-      }
-    }
+    if (ListEntry(DecodeEntryRecord(record), name)) return true;
   }
+}
 
-  if (entries > 0) app.scanned = 1;
-  if (stopped) {
-    Log(nullptr, "Process aborted, user intervention ", ("Aborted on " + CTimeNow()).c_str(), kIconAborted);
+bool CLinuxDrive::ScanFileLoad::ListEntry(const EntryNode& entry, const char* name) {
+  if (entry.IsFolder()) {
+    ++d_.folders;
   } else {
-    if (frame != nullptr) {
-      frame->EndProgress();
-      if (treeView != nullptr) {
-        treeView->CollapseChildren();
-        treeView->ExpandAndSelect(true);
-      }
-      frame->UpdateMarkedPane(false, false, nullptr, false);
-    }
-    if (entries < header->entries) {
-      // A file cut short (a copy that stopped, a full disk at the save) keeps what it holds, but
-      // the tree is not the scanned one: the header counts the entries it was saved with.
-      char text[160];
-      std::snprintf(text, sizeof text, "Scan file ends early: %u of its %u entries read", entries, header->entries);
-      Log(nullptr, text, ("Incomplete on " + CTimeNow()).c_str(), kIconAborted);
-    } else {
-      Log(nullptr, "Process completed successfully ", ("Completed on " + CTimeNow()).c_str(), kIconCompleted);
-    }
+    ++d_.files;
+    d_.totalBytes += entry.size;  // as the scan counts them: every file's bytes, the deleted inodes' too
   }
-
-  // Disk numbers follow the order of the disk list, which changes when a disk is attached: the
-  // file's disk may now be another one, whose sectors would be recovered as this drive's files.
-  // The drive stays open (its super block may have died since the scan), but the user is told.
-  if (!SuperBlockMatchesGeometry()) {
-    char text[160];
-    std::snprintf(text, sizeof text, "No matching super block at sector %llu of HardDisk %d",
-                  static_cast<unsigned long long>(firstSector) + superBlockSector, disk - kFirstPhysicalDisk + 1);
-    Log("Disk does not hold the saved drive", text, "Process failed", kIconQuestion);
+  FrameServices* frame = d_.frame;
+  if (d_.entries == 0) {
     if (frame != nullptr) {
-      const std::string message = std::string("The disk does not hold the logical drive saved in ") + path + ".\n" +
-                                  text + "; files recovered from it may not be this drive's.";
-      frame->GetPrompts().MessageBox(message.c_str(), "Quarvel Velnora Linux", MessageButtons::Ok);
+      frame->StartProgress(static_cast<int>(std::min<std::uint32_t>(header_.entries, INT_MAX)));
+      frame->InsertRootItem();
     }
+    ++d_.folders;
+  }
+  ++d_.entries;
+  if (frame == nullptr) return false;
+  frame->AddTreeEntry(entry, name);
+  frame->StepProgress(static_cast<int>(d_.entries));
+  TreeViewPort* tree = frame->GetLeftPane();
+  if (tree != nullptr && entry.IsFolder() && entry.check != 0 && !tree->Entries().empty()) {
+    tree->SetItemStateImage(tree->Entries()[tree->Entries().size() - 1].treeItem, entry.check + 1);
+  }
+  if (!frame->abortFlag) return false;
+  frame->EndProgress();
+  app_.logHasRows = 1;
+  return true;
+}
+
+void CLinuxDrive::ScanFileLoad::EndTree() {
+  if (d_.frame != nullptr) {
+    d_.frame->EndProgress();
+    if (d_.treeView != nullptr) {
+      d_.treeView->CollapseChildren();
+      d_.treeView->ExpandAndSelect(true);
+    }
+    d_.frame->UpdateMarkedPane(false, false, nullptr, false);
+  }
+  if (d_.entries < header_.entries) {
+    // A file cut short (a copy that stopped, a full disk at the save) keeps what it holds, but
+    // the tree is not the scanned one: the header counts the entries it was saved with.
+    char text[160];
+    std::snprintf(text, sizeof text, "Scan file ends early: %u of its %u entries read", d_.entries, header_.entries);
+    Log(nullptr, text, ("Incomplete on " + CTimeNow()).c_str(), kIconAborted);
+  } else {
+    Log(nullptr, "Process completed successfully ", ("Completed on " + CTimeNow()).c_str(), kIconCompleted);
+  }
+}
+
+void CLinuxDrive::ScanFileLoad::CheckDiskHoldsDrive() {
+  if (d_.SuperBlockMatchesGeometry()) return;
+  char text[160];
+  std::snprintf(text, sizeof text, "No matching super block at sector %llu of HardDisk %d",
+                static_cast<unsigned long long>(d_.firstSector) + d_.superBlockSector,
+                d_.disk - kFirstPhysicalDisk + 1);
+  Log("Disk does not hold the saved drive", text, "Process failed", kIconQuestion);
+  if (d_.frame != nullptr) {
+    const std::string message = std::string("The disk does not hold the logical drive saved in ") + path_ + ".\n" +
+                                text + "; files recovered from it may not be this drive's.";
+    d_.frame->GetPrompts().MessageBox(message.c_str(), "Quarvel Velnora Linux", MessageButtons::Ok);
   }
 }
 

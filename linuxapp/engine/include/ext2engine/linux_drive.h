@@ -306,7 +306,10 @@ class CLinuxDrive {
   ReadFailureRows readFailures_;
   ReadFailureRows emptyInodes_;  // the rows of entries whose inode is all zeros, keyed by inode
   bool ReadFromInodeRun(std::uint64_t tableSector, std::uint32_t sectorInTable, std::uint8_t* sector);
-  struct RecoveryRun;
+  class RecoveryRun;
+  class FileRecovery;
+  class DirectoryWalk;
+  class ScanFileLoad;
   // A file of a real inode that the name filters keep, and not a deleted entry of 0 bytes (in a
   // folder whose deleted flag is FOLDER_DELETED), which holds nothing to write.
   bool HasDataToWrite(const ListedEntry& entry, std::uint32_t folderDeleted) const;
@@ -314,8 +317,6 @@ class CLinuxDrive {
   bool WritesFile(const ListedEntry& file, std::uint8_t type, std::uint32_t folderDeleted) const;
   int RecoverFile(ListedEntry& entry, std::uint8_t type, std::uint32_t folderDeleted, int dirFd,
                   const std::string& dirPath);
-  void RecoverFolderFiles(const std::vector<ListedEntry*>& children, std::uint8_t type, std::uint32_t folderDeleted,
-                          RecoveryRun& run, int dirFd, const std::string& dirPath);
   void MarkHandled(ListedEntry& entry, std::uint8_t type);
   struct BlockWalk;
   void WalkInodePointers(const InodeCopy& inode, BlockWalk& walk);

@@ -1,0 +1,397 @@
+// Recovery of one file: the checks that decide whether it is written, the name it is written
+// under, its bytes from its data blocks, its size and times, and its rows. The source is only read.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ext2engine/app_state.h"
+#include "ext2engine/disk_access.h"
+#include "ext2engine/entry_list.h"
+#include "ext2engine/ext2_layout.h"
+#include "ext2engine/linux_drive.h"
+#include "platform/output_file.h"
+
+namespace ext2 {
+
+namespace {
+
+constexpr int kMaxRenameAsks = 1000;
+constexpr std::size_t kWriteChunk = 1 << 20;
+
+bool Exists(int dirFd, const std::string& name) {
+  struct stat st {};
+  return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+}  // namespace
+
+// One file of a recovery, from its checks to its rows.
+class CLinuxDrive::FileRecovery {
+ public:
+  FileRecovery(CLinuxDrive& drive, ListedEntry& entry, std::uint8_t type, std::uint32_t folderDeleted, int dirFd,
+               const std::string& dirPath)
+      : d_(drive),
+        app_(App()),
+        entry_(entry),
+        type_(type),
+        folderDeleted_(folderDeleted),
+        dirFd_(dirFd),
+        dirPath_(dirPath),
+        target_(SafeRecoveredName(entry.name, entry.inode)),
+        size_(entry.size),
+        blockSize_(drive.BlockSize()) {}
+
+  // 1 when the file was written or skipped.
+  int Run();
+
+ private:
+  // How the file ends: written whole, skipped at a name clash, written with unreadable parts as
+  // zeros, or not recovered (nothing of it is left on the destination, and it keeps its mark; the
+  // counter says why for the end rows).
+  enum class Outcome { kCompleted, kSkipped, kIncomplete, kNotRecovered };
+  // What the inode says of the file: its data can be read, it cannot (its rows are logged), or
+  // a deleted file's data blocks are no longer recorded.
+  enum class InodeVerdict { kUsable, kRefused, kDataGone };
+
+  // The file's first row, naming its target.
+  void Started();
+  // The rows and counters of the outcome.
+  int Finish();
+  // A deleted file whose inode no longer records its data blocks: nothing can be written, and
+  // the end rows count such files in one row instead of one row each.
+  int DataGone();
+  // What the inode holds, before anything is made on the destination.
+  InodeVerdict ReadInode();
+  // Creates the file under its target name; false when it is skipped at a name clash or cannot be
+  // created.
+  bool CreateTarget();
+  // The target name is taken: the answer given for all files, or this file's own, decides whether
+  // it is written over, written under another name, or skipped (false).
+  bool SettleNameClash();
+  // Asks about this file until the answer names a free name or is not Rename; false when the
+  // question was closed without an answer.
+  bool AskAboutClash();
+  // Copies the data blocks into the file; false when Stop came before the last block was read.
+  bool CopyBlocks();
+  // Copies from block K of RUN, which lies at file offset AT; the number of blocks it took.
+  std::uint32_t CopyFromBlock(const FileRun& run, std::uint32_t k, std::uint64_t at);
+  // Appends N bytes to the pending ones from SECTORS sectors from SECTOR on, read in one request.
+  // What a read does not deliver is written as zeros, never as bytes read before; a failed read is
+  // logged as one of UNIT ("sector" or "block").
+  void Put(std::uint32_t n, std::uint64_t sector, std::uint32_t sectors, const char* unit);
+  // Sector mode: N bytes of blocks that follow each other on the drive from SECTOR on, in one
+  // attempt. Only when that attempt fails or comes short are they read again a sector at a time,
+  // each with the retries: a bad sector costs its own reads, and the good sectors around it are kept.
+  void PutSectors(std::uint32_t n, std::uint64_t sector);
+  // Writes the pending bytes at their place in the file.
+  void Flush();
+  // The end of a file whose blocks were all copied: its size, its times, and the file kept.
+  int Close();
+  void ReadError(const char* unit, std::uint64_t sector);
+  void WriteError();
+  void Log(const char* activity, const char* text, const char* status, LogIcon icon) {
+    d_.Log(activity, text, status, icon);
+  }
+  void StepProgress() {
+    if (d_.frame != nullptr) d_.frame->StepProgress(static_cast<int>(d_.recoveredFileCount));
+  }
+
+  CLinuxDrive& d_;
+  AppState& app_;
+  ListedEntry& entry_;
+  const std::uint8_t type_;
+  const std::uint32_t folderDeleted_;
+  const int dirFd_;
+  const std::string& dirPath_;
+  std::string target_;
+  const std::uint64_t size_;
+  const std::uint32_t blockSize_;
+
+  Outcome outcome_ = Outcome::kCompleted;
+  std::uint32_t* notRecovered_ = &d_.unwrittenFiles;
+  bool written_ = false;  // the file is on the destination, whole or with zeros for what was unreadable
+  InodeCopy record_;
+  bool fastLink_ = false;
+  FileBlocks blocks_;
+  platform::OutputFile file_;
+  bool writeFailed_ = false;
+  bool readFailed_ = false;
+  // The bytes go out in writes of up to kWriteChunk at their place in the file: one write for most
+  // files, whatever the read mode. Holes are left unwritten (they read as zeros), and the file is
+  // set to its size at the end. Reads land in the pending bytes directly.
+  std::vector<std::uint8_t> pending_;
+  std::uint64_t pendingAt_ = 0;  // the file offset of pending_[0]
+};
+
+int CLinuxDrive::RecoverFile(ListedEntry& entry, std::uint8_t type, std::uint32_t folderDeleted, int dirFd,
+                             const std::string& dirPath) {
+  return FileRecovery(*this, entry, type, folderDeleted, dirFd, dirPath).Run();
+}
+
+int CLinuxDrive::FileRecovery::Run() {
+  if (app_.stopRequested) return Finish();
+  const bool keptByFilters = MatchFilterList(entry_.name, d_.filters, d_.filterMode) != 0;
+  if (entry_.inode < 2 || !keptByFilters) {
+    StepProgress();
+    // The filters decide this recovery only: a file they leave out keeps its mark for the next one.
+    if (keptByFilters) d_.MarkHandled(entry_, type_);
+    return 0;
+  }
+  if (!d_.HasDataToWrite(entry_, folderDeleted_)) return DataGone();  // a deleted entry of 0 bytes
+  if (type_ == kRecoverExisting && entry_.deleted != 0) return Finish();
+  switch (ReadInode()) {
+    case InodeVerdict::kUsable:
+      break;
+    case InodeVerdict::kRefused:
+      return Finish();
+    case InodeVerdict::kDataGone:
+      return DataGone();
+  }
+  if (!CreateTarget()) return Finish();
+  for (std::uint32_t block : blocks_.unreadIndirect) ReadError("block", std::uint64_t{block} * d_.sectorsPerBlock);
+  const bool whole = CopyBlocks();
+  Flush();
+  if (!whole) {
+    // Stopped within this file: the part written is not the file, and does not stay.
+    file_.Discard();
+    Log(nullptr, nullptr, "Stopped", kIconNone);
+    return 0;
+  }
+  return Close();
+}
+
+void CLinuxDrive::FileRecovery::Started() {
+  app_.rowActivity[0] = app_.rowText[0] = app_.rowStatus[0] = 0;
+  Log(nullptr, (dirPath_ + "/" + target_).c_str(), "Started", kIconNone);
+}
+
+int CLinuxDrive::FileRecovery::Finish() {
+  ++d_.recoveredFileCount;
+  StepProgress();
+  switch (outcome_) {
+    case Outcome::kSkipped:
+      d_.MarkHandled(entry_, type_);
+      Started();
+      Log(nullptr, nullptr, "Skipped", kIconNone);
+      return 1;
+    case Outcome::kCompleted:
+      d_.MarkHandled(entry_, type_);
+      d_.writtenFiles += written_ ? 1 : 0;
+      Log(nullptr, nullptr, "Completed", kIconNone);
+      return 1;
+    case Outcome::kIncomplete:
+      d_.MarkHandled(entry_, type_);
+      d_.writtenFiles += written_ ? 1 : 0;
+      ++d_.incompleteFiles;
+      Log(nullptr, "Unreadable data written as zeros", "Incomplete", kIconEvent);
+      return 1;
+    case Outcome::kNotRecovered:
+      break;
+  }
+  ++*notRecovered_;
+  Log(nullptr, "File not recovered", "Not recovered", kIconAborted);
+  return 0;
+}
+
+int CLinuxDrive::FileRecovery::DataGone() {
+  ++d_.dataGoneFiles;
+  StepProgress();
+  d_.MarkHandled(entry_, type_);
+  return 0;
+}
+
+CLinuxDrive::FileRecovery::InodeVerdict CLinuxDrive::FileRecovery::ReadInode() {
+  // A live file of 0 bytes is written as an empty file with its times.
+  bool inodeUnread = false;
+  std::uint64_t unreadSector = 0;
+  const bool haveRecord = d_.ReadInodeRecord(entry_.inode, record_, &inodeUnread, &unreadSector);
+  fastLink_ = haveRecord && !inodeUnread && IsFastSymlink(record_);
+  const bool extents = haveRecord && !inodeUnread && size_ != 0 && !fastLink_ && KeptInExtents(record_);
+  const bool readBlocks = haveRecord && !inodeUnread && !fastLink_ && !extents;
+  if (readBlocks) blocks_ = d_.GetFileBlockList(record_, size_);
+  std::string refused;
+  if (!haveRecord) {
+    refused = "Inode lies outside the drive's inode tables, file not recovered";
+  } else if (inodeUnread) {
+    // The record would read as zeros: no size, no blocks, nothing that is the file.
+    char text[128];
+    std::snprintf(text, sizeof text, "Disk read error, inode %u cannot be read (sector %llu), file not recovered",
+                  entry_.inode, static_cast<unsigned long long>(d_.firstSector + unreadSector));
+    refused = text;
+    notRecovered_ = &d_.unreadInodeFiles;
+  } else if (extents) {
+    refused = "File kept in extents, which are not read: file not recovered";
+    notRecovered_ = &d_.extentFiles;
+  } else if (fastLink_ && size_ > kFastSymlinkMax) {
+    // The link's text is the 60 bytes of the block pointers; a larger size names bytes it does not have.
+    refused = "Link size exceeds the 60 bytes of its inode, link not recovered";
+  } else if (size_ != 0 && !fastLink_ && blocks_.runs.empty() && blocks_.unreadIndirect.empty() && !blocks_.cut &&
+             (entry_.deleted != 0 || folderDeleted_ != 0 || record_.dtime != 0)) {
+    // A deleted inode whose pointers were cleared: its size alone is no file.
+    return InodeVerdict::kDataGone;
+  }
+  if (refused.empty()) return InodeVerdict::kUsable;
+  Started();
+  Log(nullptr, refused.c_str(),
+      inodeUnread ? "Error reading inode"
+      : extents   ? "Not read"
+                  : "Error reading file",
+      kIconEvent);
+  outcome_ = Outcome::kNotRecovered;
+  return InodeVerdict::kRefused;
+}
+
+bool CLinuxDrive::FileRecovery::CreateTarget() {
+  // Most targets are new: creating the file exclusively is also the test of whether the name is taken.
+  if (!file_.CreateNew(dirFd_, target_) && errno == EEXIST && !SettleNameClash()) {
+    outcome_ = Outcome::kSkipped;
+    return false;
+  }
+  Started();
+  if (!file_.IsOpen() && !file_.Replace(dirFd_, target_)) {
+    Log(nullptr, "Disk write error, file could not be created", "Error creating file", kIconEvent);
+    outcome_ = Outcome::kNotRecovered;
+    return false;
+  }
+  return true;
+}
+
+bool CLinuxDrive::FileRecovery::SettleNameClash() {
+  using enum FileExistsDecision;
+  const auto decided = [this](FileExistsDecision d) { return app_.fileExists == d; };
+  if (!decided(RenameAll) && !decided(OverwriteAll) && !decided(SkipAll) && !AskAboutClash()) return false;
+  if (decided(RenameAll)) {
+    target_ = ProposeCopyName(dirPath_, entry_.inode, target_);
+    return true;
+  }
+  if (decided(Rename)) return !Exists(dirFd_, target_);  // taken still: no free name was given
+  return decided(OverwriteAll) || decided(Overwrite);    // else Skip, Skip All, or no answer
+}
+
+bool CLinuxDrive::FileRecovery::AskAboutClash() {
+  // This file's own answer decides it: a question closed without one leaves the decisions of an
+  // earlier file in place, and those must not write over or rename this one.
+  FrameServices* frame = d_.frame;
+  bool answered = frame != nullptr && frame->GetPrompts().FileExists(dirPath_, target_, entry_.inode);
+  for (int asks = 0; answered && app_.fileExists == FileExistsDecision::Rename && asks < kMaxRenameAsks; ++asks) {
+    const std::string wanted = SafeRecoveredName(app_.newName, entry_.inode);
+    if (!Exists(dirFd_, wanted)) {
+      target_ = wanted;
+      break;
+    }
+    answered = frame->GetPrompts().FileExists(dirPath_, wanted, entry_.inode);
+  }
+  return answered;
+}
+
+bool CLinuxDrive::FileRecovery::CopyBlocks() {
+  const std::uint64_t wholeBlocks = blockSize_ == 0 ? size_ : (size_ + blockSize_ - 1) / blockSize_ * blockSize_;
+  pending_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(wholeBlocks, kWriteChunk + blockSize_)));
+  if (fastLink_) {
+    pending_.assign(record_.raw + kInoBlock, record_.raw + kInoBlock + size_);  // the link's target text
+  }
+  for (const FileRun& run : blocks_.runs) {
+    for (std::uint32_t k = 0; k < run.count && !writeFailed_;) {
+      const std::uint64_t at = (run.position + k) * blockSize_;
+      if (at >= size_) break;
+      if (app_.stopRequested) return false;
+      if (at != pendingAt_ + pending_.size()) {  // a hole before this block
+        Flush();
+        pendingAt_ = at;
+      }
+      k += CopyFromBlock(run, k, at);
+    }
+  }
+  return true;
+}
+
+std::uint32_t CLinuxDrive::FileRecovery::CopyFromBlock(const FileRun& run, std::uint32_t k, std::uint64_t at) {
+  const std::uint64_t blockSector = (std::uint64_t{run.block} + k) * d_.sectorsPerBlock;
+  if (app_.readMode == 1) {
+    // The rest of the run, up to the size and to the end of the pending chunk, so that chunks
+    // are written (and Stop is seen) where a block at a time would have them.
+    const std::uint64_t left = kWriteChunk - std::min(pending_.size(), kWriteChunk);
+    const std::uint64_t room = std::max<std::uint64_t>(blockSize_, left / blockSize_ * blockSize_);
+    const std::uint64_t span = std::min<std::uint64_t>(std::uint64_t{run.count - k} * blockSize_, room);
+    PutSectors(static_cast<std::uint32_t>(std::min<std::uint64_t>(size_ - at, span)), blockSector);
+    return static_cast<std::uint32_t>(span / blockSize_);
+  }
+  Put(static_cast<std::uint32_t>(std::min<std::uint64_t>(size_ - at, blockSize_)), blockSector, d_.sectorsPerBlock,
+      "block");
+  return 1;
+}
+
+void CLinuxDrive::FileRecovery::Put(std::uint32_t n, std::uint64_t sector, std::uint32_t sectors, const char* unit) {
+  const std::size_t at = pending_.size();
+  pending_.resize(at + std::max<std::size_t>(n, std::size_t{sectors} * kSectorSize));  // zeros
+  std::uint32_t delivered = 0;
+  if (!d_.ReadDriveSectors(sector, pending_.data() + at, sectors * kSectorSize, &delivered)) {
+    std::fill(pending_.begin() + static_cast<std::ptrdiff_t>(at + std::min<std::size_t>(delivered, n)), pending_.end(),
+              0);
+    ReadError(unit, sector);
+  }
+  pending_.resize(at + n);
+  if (pending_.size() >= kWriteChunk) Flush();
+}
+
+void CLinuxDrive::FileRecovery::PutSectors(std::uint32_t n, std::uint64_t sector) {
+  const std::size_t at = pending_.size();
+  const std::uint32_t sectors = n / kSectorSize + (n % kSectorSize != 0 ? 1 : 0);
+  pending_.resize(at + std::size_t{sectors} * kSectorSize);
+  if (d_.ReadDriveSectorsOnce(sector, pending_.data() + at, sectors * kSectorSize)) {
+    pending_.resize(at + n);
+    if (pending_.size() >= kWriteChunk) Flush();
+    return;
+  }
+  pending_.resize(at);
+  for (std::uint32_t i = 0, done = 0; done < n; ++i, done += kSectorSize) {
+    Put(std::min<std::uint32_t>(n - done, kSectorSize), sector + i, 1, "sector");
+  }
+}
+
+void CLinuxDrive::FileRecovery::Flush() {
+  if (!writeFailed_ && !pending_.empty() && !file_.WriteAt(pending_.data(), pending_.size(), pendingAt_)) WriteError();
+  pendingAt_ += pending_.size();
+  pending_.clear();
+  // A large file lets the window in between its chunks, so that it repaints and Stop arrives.
+  if (d_.frame != nullptr) d_.frame->PumpMessages();
+}
+
+int CLinuxDrive::FileRecovery::Close() {
+  // A hole at the end: the file still ends at its size.
+  if (!writeFailed_ && pendingAt_ < size_ && !file_.Resize(size_)) WriteError();
+  if (!writeFailed_) {
+    // Access and modification times as stored; Linux has no settable creation time.
+    file_.SetTimes(entry_.accessTime, entry_.modificationTime);
+    if (!file_.Commit()) WriteError();  // the close failed: its last bytes may not be on the disk
+  }
+  if (writeFailed_) {
+    // A cut file never poses as the file: it goes, and a later recovery writes it whole.
+    file_.Discard();
+    outcome_ = Outcome::kNotRecovered;
+    return Finish();
+  }
+  written_ = true;
+  if (readFailed_ || blocks_.cut) outcome_ = Outcome::kIncomplete;
+  return Finish();
+}
+
+void CLinuxDrive::FileRecovery::ReadError(const char* unit, std::uint64_t sector) {
+  readFailed_ = true;
+  char status[64];
+  std::snprintf(status, sizeof status, "Error reading %s %llu", unit,
+                static_cast<unsigned long long>(d_.firstSector + sector));
+  Log(nullptr, "Disk read error, file may not be completely recovered", status, kIconEvent);
+}
+
+void CLinuxDrive::FileRecovery::WriteError() {
+  writeFailed_ = true;
+  Log(nullptr, "Disk write error, file may not be completely recovered", "Error writing file", kIconEvent);
+}
+
+}  // namespace ext2
