@@ -130,11 +130,7 @@ class CriteriaDialogs : public WorkbenchTest {
     frame->ProcessWindowEvent(e);
   }
 
-  bool MenuEnabled(int id) {
-    const CommandStates states = MenuStates(frame->Inputs());
-    auto it = states.find(id);
-    return it != states.end() && it->second;
-  }
+  bool MenuEnabled(int id) { return MenuStates(frame->Inputs()).at(id); }
 
   // Partition ROW dumped by debugfs, the independent reader.
   std::map<std::string, std::string> Oracle(int row) {
