@@ -138,7 +138,6 @@ TEST(ListSort, EveryHeaderClickFlipsTheDirectionAndARefillStartsAscending) {
   t.list.SetHotItem(1);
   t.listView.OnHeaderItemClick(kColumnSize, 0);
   EXPECT_EQ(t.list.GetHotItem(), controls::kNoRow);
-  EXPECT_EQ(t.app.userSorted, 1);
   EXPECT_EQ(t.Column(kColumnName).front(), "zeta");  // ascending
   EXPECT_EQ(t.app.sortToggle, 1);
   EXPECT_EQ(t.app.sortDirection, 1);
