@@ -13,8 +13,8 @@
 
 #include "destination_fixture.h"
 #include "ext2engine/recovery.h"
-#include "file_size_limit.h"
 #include "walk_fixture.h"
+#include "with_file_size_limit.h"
 
 using namespace ext2;
 using namespace ext2::testing;

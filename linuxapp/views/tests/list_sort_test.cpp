@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/list_sort.h"
-#include "view_fixture.h"
+#include "linux_view_fixture.h"
 
 using namespace ext2;
 using namespace ext2::core;
