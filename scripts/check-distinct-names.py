@@ -39,7 +39,8 @@ def symbols(libs):
                     bare = bare[len(p):]
             # A template of the shared code may come after its return type ("void std::deque<...>").
             bare = re.sub(r"^(?:[\w:]+[*&]* )+(?=(?:std|__gnu_cxx)::)", "", bare)
-            if bare.startswith(SHARED) or bare.startswith(BUILTIN) or name.startswith(("DW.ref.", "main")):
+            # DW.ref. and __clang_ (clang's __clang_call_terminate) are the compiler's own helpers.
+            if bare.startswith(SHARED) or bare.startswith(BUILTIN) or name.startswith(("DW.ref.", "main", "__clang_")):
                 continue
             out.setdefault(name, lib)
     return out
