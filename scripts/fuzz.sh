@@ -7,14 +7,16 @@
 # A run over one second or 256 MiB on an input is a finding, like a crash. A run goes on after a
 # finding (libFuzzer's fork mode, one worker), so that SECONDS is spent in full. Findings land in
 # build-fuzz/findings/<target>/; store each as fuzz/regressions/<target>/<fault-name>. The whole
-# output of each run is kept in build-fuzz/logs/<target>.log.
+# output of each run is kept in build-fuzz/logs/<target>.log. QV_WERROR=ON in the environment turns
+# every compiler warning into an error (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
 parallel=${PARALLEL:-1}
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON -DQV_BUILD_GUI=OFF >/dev/null
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON -DQV_BUILD_GUI=OFF \
+  -DQV_WERROR="${QV_WERROR:-OFF}" >/dev/null
 cmake --build build-fuzz -j 4
 [ ${#targets[@]} -gt 0 ] || targets=($(cd build-fuzz/fuzz && ls fuzz_* | grep -v regression | sed 's/^fuzz_//'))
 bash fuzz/make-seeds.sh build-fuzz/seeds "$PWD/build-fuzz/tools/qv-probe" "$PWD/build-fuzz/tools/cd_probe/cd-probe"

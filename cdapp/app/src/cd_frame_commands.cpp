@@ -316,7 +316,6 @@ void CMainFrame::Arrange(int column) {
   list_->SetHotItem(controls::kNoRow);
   app.sortToggle = app.sortToggle ? 0 : 1;
   app.sortAscending = app.sortToggle;
-  app.userSorted = 1;
   app.sortColumn = column;
   if (app.contentsShown) SetSortImage(column, app.sortAscending);
   if (column < 2) {

@@ -320,7 +320,6 @@ TEST_F(MainRoad, CreateImageThenOpenImageAndRecoverFromIt) {
   EXPECT_EQ(fs::file_size(work / "disc.cd"), fs::file_size(drive) + 2048);
   EXPECT_EQ(frame->imaging, 0);
   EXPECT_EQ(CdApp().processRunning, 0);
-  EXPECT_EQ(frame->imageCreated, 1);
   {
     std::ofstream spoil(drive, std::ios::binary | std::ios::trunc);
   }

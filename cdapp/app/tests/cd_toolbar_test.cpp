@@ -1,6 +1,5 @@
 // CD's toolbar and process log show the icon theme's pictures of their kinds, and a button's
 // prompt shows in pane 0 while the real pointer is over it.
-#include <wx/artprov.h>
 #include <wx/imaglist.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -8,6 +7,7 @@
 #include "cd_gui_support.h"
 #include "real_input.h"
 #include "same_pixels.h"
+#include "theme_icons.h"
 #include "toolbar_pointing.h"
 
 using namespace cd;
@@ -24,24 +24,26 @@ using Toolbar = CdWindow;
 
 TEST_F(Toolbar, ButtonsAndLogIconsAreTheThemesPicturesOfTheirKinds) {
   wxToolBar* bar = frame->GetToolBar();
+  guitest::ThemeIcons theme;
   const std::pair<int, wxArtID> buttons[] = {{kCdCmdOpenDrive, wxART_CDROM}, {kCdCmdFind, wxART_FIND},
                                              {kCdCmdHelpTopics, wxART_HELP}};
   for (const auto& [id, art] : buttons) {
     SCOPED_TRACE(art);
-    const wxBitmap theme = wxArtProvider::GetBitmap(art, wxART_OTHER, wxSize(30, 30));
-    if (!theme.IsOk()) continue;
+    const wxBitmap picture = theme.Get(art, 30);
+    if (!picture.IsOk()) continue;
     ASSERT_NE(bar->FindById(CdWxId(id)), nullptr);
-    EXPECT_TRUE(guitest::SamePixels(bar->FindById(CdWxId(id))->GetNormalBitmap(), theme));
+    EXPECT_TRUE(guitest::SamePixels(bar->FindById(CdWxId(id))->GetNormalBitmap(), picture));
   }
   const wxImageList* log = frame->Log()->List()->GetImageList(wxIMAGE_LIST_SMALL);
   ASSERT_NE(log, nullptr);
   const std::pair<int, wxArtID> icons[] = {{0, wxART_TICK_MARK}, {1, wxART_ERROR}, {2, wxART_INFORMATION}};
   for (const auto& [index, art] : icons) {
-    const wxBitmap theme = wxArtProvider::GetBitmap(art, wxART_OTHER, wxSize(16, 16));
-    if (theme.IsOk()) {
-      EXPECT_TRUE(guitest::SamePixels(log->GetBitmap(index), theme)) << index;
+    const wxBitmap picture = theme.Get(art, 16);
+    if (picture.IsOk()) {
+      EXPECT_TRUE(guitest::SamePixels(log->GetBitmap(index), picture)) << index;
     }
   }
+  if (!theme.Missing().empty()) GTEST_SKIP() << "the icon theme has no picture of " << theme.Missing();
 }
 
 TEST_F(Toolbar, AButtonsPromptShowsInPaneZeroWhileThePointerIsOverIt) {

@@ -113,7 +113,6 @@ void CreateImageCommand(CCDReader& reader, const std::string& path) {
   }
   const std::size_t slash = path.rfind('/');
   CreateImage(reader, path, slash == std::string::npos ? path : path.substr(slash + 1), "cd");
-  frame.imageCreated = 1;
   app.processRunning = 0;
   frame.imaging = 0;
 }

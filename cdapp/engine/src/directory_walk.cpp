@@ -267,7 +267,6 @@ bool WalkDirectoryRecords(CCDReader& reader, int fromList, bool isJoliet, std::u
     if (i >= reader.entries.size()) break;
     reader.cursor = i;
     const DirEntryNode folder = reader.entries[i];
-    reader.currentDirectoryExtent = folder.extent;
     walk.parentKey = folder.extent;
     if (!walked.insert(folder.extent).second) continue;
     if (reader.treeView != nullptr) reader.treeView->ExpandRoot(0);

@@ -248,7 +248,6 @@ void ScanPathTableSectors(CCDReader& reader) {
     reader.pathTableRuns.push_back(run);
     if (endedAtZero && ++tablesFound >= kTablesToFind) break;
   }
-  reader.pathTableCursor = 0;
 }
 
 namespace {
@@ -324,7 +323,6 @@ void ScanDirectorySectors(CCDReader& reader, std::uint32_t firstSector) {
     if (run.complete && run.kind == NameKind::Joliet && run.root && IsTableRoot(reader, run)) break;
     s += run.sectorCount;
   }
-  reader.dirSectorCursor = 0;
 }
 
 namespace {
@@ -371,7 +369,6 @@ const DirSectorRun* FindRootRun(CCDReader& reader, NameKind kind) {
 
 bool WalkRootRun(CCDReader& reader, const DirSectorRun* run) {
   if (run == nullptr) return false;
-  reader.dirSectorCursor = static_cast<std::size_t>(run - reader.dirSectorRuns.data());
   const auto bytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(
       static_cast<std::uint64_t>(run->sectorCount) * kSectorSize, 0xFFFFFFFFull));
   WalkDirectoryRecords(reader, 0, false, 0, run->firstSector, bytes, true);
@@ -385,8 +382,6 @@ void RunRawScanFallback(CCDReader& reader, FallbackForm form) {
   // The path tables first: the root they name ends the directory scan.
   ScanPathTableSectors(reader);
   ScanDirectorySectors(reader, vd::kFirstDescriptorSector);
-  reader.pathTableCursor = 0;
-  reader.dirSectorCursor = 0;
   // The Joliet root; without one the ISO 9660 tree, from its path tables or its root directory.
   if (WalkRootRun(reader, FindRootRun(reader, NameKind::Joliet))) return;
   const bool isoTables = std::any_of(reader.pathTableRuns.begin(), reader.pathTableRuns.end(),
@@ -399,7 +394,6 @@ void RunRawScanFallback(CCDReader& reader, FallbackForm form) {
   for (std::size_t i = 0; i < reader.dirSectorRuns.size(); ++i) {
     const DirSectorRun run = reader.dirSectorRuns[i];
     if (run.kind != NameKind::Joliet) continue;
-    reader.dirSectorCursor = i;
     WalkDirectoryRecords(reader, 0, false, 0, run.firstSector, run.sectorCount * kSectorSize, run.complete != 0);
     if (run.complete) break;
     reader.nameKindSettled = 0;

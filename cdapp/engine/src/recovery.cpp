@@ -415,13 +415,11 @@ void Recovery::Run() {
                   static_cast<long>(filesNotWhole_));
     const CdLogIcon icon = filesNotWhole_ ? kCdIconError : kCdIconOk;
     if (!stopped) {
-      app_.recoveryStopped = 0;
       if (mode_ != kRecoverDeleted && tree_.GetStateImage(root) == controls::kStatePartly) {
         tree_.SetStateImage(root, controls::kStateUnchecked);
       }
       frame_.AddLogEntry("Recovery Status", text, filesNotWhole_ ? failed : "Process Completed", icon);
     } else {
-      app_.recoveryStopped = 1;
       // Grey the top-level folder that was in progress.
       TreeItem item = static_cast<TreeItem>(app_.itemUnderRecovery);
       while (item != kNoItem && tree_.GetParent(item) != kNoItem && tree_.GetParent(item) != root) {

@@ -92,7 +92,6 @@ bool ReadTreeUnended(CCDReader& reader, bool isJoliet) {
     reader.pathTableRuns.clear();
     if (lWhole || !mWhole) reader.pathTableRuns.push_back({v.lPathTable, count, PathTableType::L, kind});
     if (mWhole || !lWhole) reader.pathTableRuns.push_back({v.mPathTable, count, PathTableType::M, kind});
-    reader.pathTableCursor = 0;
     ReadPathTableTree(reader, false, true, isJoliet, std::nullopt, false);
   }
   reader.visitedDirs.clear();

@@ -27,17 +27,9 @@ void ReadVolumeDescriptor(CCDReader& reader, std::uint32_t sector) {
   if (!reader.ReadSectors(sector, 1, buffer, got)) return;
   platform::ByteReader r(buffer.data(), got);
   VolumeInfo& v = *reader.volumeInfo;
-  std::memcpy(v.head, buffer.data(), sizeof v.head);
-  v.volumeSetSize = r.Le16(vd::kVolumeSetSize);
-  v.volumeSequenceNumber = r.Le16(vd::kVolumeSequence);
-  v.logicalBlockSize = r.Le16(vd::kLogicalBlockSize);
   v.pathTableSize = r.Le32(vd::kPathTableSize);
   v.lPathTable = r.Le32(vd::kLPathTable);
-  v.optionalLPathTable = r.Le32(vd::kOptionalLPathTable);
   v.mPathTable = r.Be32(vd::kMPathTable);
-  v.optionalMPathTableRaw = r.Le32(vd::kOptionalMPathTable);
-  v.rootRecordLength = r.U8(vd::kRootRecord + dirrec::kLength);
-  v.rootExtendedAttributeLength = r.U8(vd::kRootRecord + dirrec::kExtendedAttributeLength);
   v.rootExtent = r.Le32(vd::kRootRecord + dirrec::kExtent);
   v.rootDataLength = r.Le32(vd::kRootRecord + dirrec::kDataLength);
   reader.volumeSpaceSize = r.Le32(vd::kVolumeSpaceSize);

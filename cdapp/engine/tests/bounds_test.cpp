@@ -9,8 +9,8 @@
 
 #include "cdengine/commands.h"
 #include "cdengine/recovery.h"
-#include "file_size_limit.h"
 #include "test_image.h"
+#include "with_file_size_limit.h"
 
 using namespace cd;
 using namespace cd::testing;

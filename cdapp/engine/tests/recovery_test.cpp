@@ -13,8 +13,8 @@
 
 #include "cdengine/commands.h"
 #include "cdengine/recovery.h"
-#include "file_size_limit.h"
 #include "test_image.h"
+#include "with_file_size_limit.h"
 
 using namespace cd;
 using namespace cd::testing;
@@ -261,7 +261,6 @@ TEST_F(RecoveryFixture, StopEndsAfterTheCurrentFileAndGreysItsFolder) {
   };
   RecoverFiles(host.reader, dest.string(), kRecoverMarked);
   EXPECT_EQ(host.log.back().status, "Process Stopped");
-  EXPECT_EQ(host.app.recoveryStopped, 1);
   EXPECT_EQ(ReadFile(dest / "Root/dir/b.dat"), Bytes(img, 34, 3));  // the file in progress is finished
   EXPECT_FALSE(fs::exists(dest / "Root/dir/z.dat"));
   EXPECT_EQ(host.treeView.Tree().GetStateImage(dir), controls::kStatePartly);

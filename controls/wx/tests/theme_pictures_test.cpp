@@ -8,6 +8,7 @@
 #include "controls/wx/drawn_pictures.h"
 #include "gui_test_support.h"
 #include "same_pixels.h"
+#include "theme_icons.h"
 
 namespace {
 
@@ -35,14 +36,16 @@ TEST(ThemePictures, KindsTheThemeHasComeFromTheTheme) {
       {PictureOf(EntryPicture::File, 32), wxART_NORMAL_FILE, 32},
       {PictureOf(EntryPicture::CdDrive, 16), wxART_CDROM, 16},
   };
+  guitest::ThemeIcons theme;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
-    const wxBitmap theme = wxArtProvider::GetBitmap(c.id, wxART_OTHER, wxSize(c.size, c.size));
+    const wxBitmap picture = theme.Get(c.id, c.size);
     ASSERT_TRUE(c.picture.IsOk());
     EXPECT_EQ(c.picture.GetSize(), wxSize(c.size, c.size));
-    if (!theme.IsOk()) continue;  // a theme without it: the drawn picture stands in
-    EXPECT_TRUE(SamePixels(c.picture, theme));
+    if (!picture.IsOk()) continue;  // a theme without it: the drawn picture stands in
+    EXPECT_TRUE(SamePixels(c.picture, picture));
   }
+  if (!theme.Missing().empty()) GTEST_SKIP() << "the icon theme has no picture of " << theme.Missing();
 }
 
 TEST(ThemePictures, AKindTheThemeLacksIsDrawn) {

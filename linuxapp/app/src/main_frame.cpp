@@ -618,7 +618,6 @@ void CMainFrame::SaveLog(std::string path) {
 void CMainFrame::OnArrange(int column) {
   AppState& app = App();
   app.sortToggle = app.sortToggle ? 0 : 1;
-  app.userSorted = 1;
   app.sortColumn = column;
   app.sortDirection = app.sortToggle;
   if (app.scanned) list_->Header().SetSortImage(column, app.sortDirection);

@@ -165,8 +165,8 @@ TEST_F(CommandStatesInTheWindow, DuringATreeBuildThenAfterTheScan) {
   }
   ASSERT_TRUE(tree.SelectEntry(folder));
   Pump();
-  EXPECT_TRUE(Menus(frame)[kCmdGoUp]);
-  EXPECT_TRUE(Toolbar(frame)[kCmdGoUp]);
+  EXPECT_TRUE(Menus(frame).at(kCmdGoUp));
+  EXPECT_TRUE(Toolbar(frame).at(kCmdGoUp));
 }
 
 TEST_F(CommandStatesInTheWindow, WithMarksDuringARecoveryAndAfterIt) {
@@ -179,12 +179,12 @@ TEST_F(CommandStatesInTheWindow, WithMarksDuringARecoveryAndAfterIt) {
   tree.ClickStateIcon(item);
   Pump();
   Shown menus = Menus(frame);
-  EXPECT_TRUE(menus[kCmdRecoverSelected]);
-  EXPECT_TRUE(menus[kIdUnselectAll]);
-  EXPECT_TRUE(menus[kIdSelectAll]);
-  EXPECT_TRUE(Toolbar(frame)[kCmdRecoverSelected]);
+  EXPECT_TRUE(menus.at(kCmdRecoverSelected));
+  EXPECT_TRUE(menus.at(kIdUnselectAll));
+  EXPECT_TRUE(menus.at(kIdSelectAll));
+  EXPECT_TRUE(Toolbar(frame).at(kCmdRecoverSelected));
   frame->SelectAll();
-  EXPECT_FALSE(Menus(frame)[kIdSelectAll]);
+  EXPECT_FALSE(Menus(frame).at(kIdSelectAll));
 
   // Mid-recovery, where a file's name is taken in the destination and the recovery asks.
   std::map<std::uint32_t, const ListedEntry*> folders;
@@ -214,12 +214,12 @@ TEST_F(CommandStatesInTheWindow, WithMarksDuringARecoveryAndAfterIt) {
 
   // Marks cleared as recovered: nothing left to recover selected; the buttons come back at idle.
   menus = Menus(frame);
-  EXPECT_FALSE(menus[kCmdRecoverSelected]);
-  EXPECT_TRUE(menus[kCmdRecoverAll]);
+  EXPECT_FALSE(menus.at(kCmdRecoverSelected));
+  EXPECT_TRUE(menus.at(kCmdRecoverAll));
   toolbar = Toolbar(frame);
-  EXPECT_FALSE(toolbar[kCmdRecoverSelected]);
-  EXPECT_TRUE(toolbar[kCmdRecoverAll]);
-  EXPECT_FALSE(toolbar[kCmdStop]);
+  EXPECT_FALSE(toolbar.at(kCmdRecoverSelected));
+  EXPECT_TRUE(toolbar.at(kCmdRecoverAll));
+  EXPECT_FALSE(toolbar.at(kCmdStop));
 }
 
 TEST_F(CommandStatesInTheWindow, AfterFindFindNextUntilNoMoreEntries) {
@@ -234,15 +234,15 @@ TEST_F(CommandStatesInTheWindow, AfterFindFindNextUntilNoMoreEntries) {
   app.findText = last->name;
   app.findLastMatch = 0;
   app.findNext = 1;
-  EXPECT_TRUE(Menus(frame)[kIdFindNext]);
-  EXPECT_TRUE(Toolbar(frame)[kIdFindNext]);
+  EXPECT_TRUE(Menus(frame).at(kIdFindNext));
+  EXPECT_TRUE(Toolbar(frame).at(kIdFindNext));
   wxTEST_DIALOG(
       {
         while (app.findNext) frame->LeftView()->FindNext();
       },
       wxExpectDismissableModal<controls::CMessageBoxDlg>(wxID_OK).Describe("No more entries are available"));
-  EXPECT_FALSE(Menus(frame)[kIdFindNext]);
-  EXPECT_FALSE(Toolbar(frame)[kIdFindNext]);
+  EXPECT_FALSE(Menus(frame).at(kIdFindNext));
+  EXPECT_FALSE(Toolbar(frame).at(kIdFindNext));
 }
 
 }  // namespace

@@ -130,11 +130,7 @@ class CriteriaDialogs : public WorkbenchTest {
     frame->ProcessWindowEvent(e);
   }
 
-  bool MenuEnabled(int id) {
-    const CommandStates states = MenuStates(frame->Inputs());
-    auto it = states.find(id);
-    return it != states.end() && it->second;
-  }
+  bool MenuEnabled(int id) { return MenuStates(frame->Inputs()).at(id); }
 
   // Partition ROW dumped by debugfs, the independent reader.
   std::map<std::string, std::string> Oracle(int row) {
@@ -798,9 +794,12 @@ TEST_F(AdvanceSettings, RetryCountAndReadModeReachSectorReadsAndRecovery) {
     if (e.name == "todo.txt") todo = &e;
   }
   ASSERT_NE(todo, nullptr);
-  const std::vector<std::uint32_t> blocks = drive.GetclusterList(todo->inode);
-  ASSERT_FALSE(blocks.empty());
-  const std::uint64_t sector = drive.firstSector + std::uint64_t{blocks[0]} * drive.sectorsPerBlock;
+  // The file's first data block, as recovery reads it.
+  InodeCopy record;
+  ASSERT_TRUE(drive.ReadInodeRecord(todo->inode, record));
+  const CLinuxDrive::FileBlocks blocks = drive.GetFileBlockList(record, todo->size);
+  ASSERT_FALSE(blocks.runs.empty());
+  const std::uint64_t sector = drive.firstSector + std::uint64_t{blocks.runs[0].block} * drive.sectorsPerBlock;
   auto disk = InstallFaultySample(sector * 512);
   drive.filters = {FilterNode{"todo.txt", 1}};
 

@@ -65,36 +65,36 @@ TEST(CommandStates, StatesThatMatter) {
   CommandInputs idle;  // nothing opened yet
   idle.abort = true;
   auto menu = MenuStates(idle);
-  EXPECT_FALSE(menu[kCmdOpenDrive]);  // no logical drive found
-  EXPECT_TRUE(menu[kCmdSelectPhysicalDisk]);
-  EXPECT_FALSE(menu[kCmdFind]);
-  EXPECT_FALSE(menu[kIdUnMask]);
-  EXPECT_FALSE(menu[kIdClearLog]);
+  EXPECT_FALSE(menu.at(kCmdOpenDrive));  // no logical drive found
+  EXPECT_TRUE(menu.at(kCmdSelectPhysicalDisk));
+  EXPECT_FALSE(menu.at(kCmdFind));
+  EXPECT_FALSE(menu.at(kIdUnMask));
+  EXPECT_FALSE(menu.at(kIdClearLog));
 
   CommandInputs busy = idle;
   busy.driveListNotEmpty = busy.busy = busy.processRunning = busy.driveOpen = true;
   busy.abort = false;
   menu = MenuStates(busy);
-  EXPECT_FALSE(menu[kCmdOpenDrive]);
-  EXPECT_FALSE(menu[kCmdSelectPhysicalDisk]);
-  EXPECT_TRUE(menu[kCmdStop]);
-  EXPECT_TRUE(ToolbarStates(busy)[kCmdOpenDrive]);
+  EXPECT_FALSE(menu.at(kCmdOpenDrive));
+  EXPECT_FALSE(menu.at(kCmdSelectPhysicalDisk));
+  EXPECT_TRUE(menu.at(kCmdStop));
+  EXPECT_TRUE(ToolbarStates(busy).at(kCmdOpenDrive));
 
   CommandInputs scanned = idle;
   scanned.scanned = scanned.driveOpen = true;
   scanned.abort = false;
   menu = MenuStates(scanned);
-  EXPECT_TRUE(menu[kIdSelectAll]);
-  EXPECT_FALSE(menu[kIdUnselectAll]);
-  EXPECT_FALSE(menu[kCmdRecoverSelected]);
-  EXPECT_TRUE(menu[kIdSearchDeletedAndLost]);
-  EXPECT_TRUE(menu[kCmdSelectPhysicalDisk]);
+  EXPECT_TRUE(menu.at(kIdSelectAll));
+  EXPECT_FALSE(menu.at(kIdUnselectAll));
+  EXPECT_FALSE(menu.at(kCmdRecoverSelected));
+  EXPECT_TRUE(menu.at(kIdSearchDeletedAndLost));
+  EXPECT_TRUE(menu.at(kCmdSelectPhysicalDisk));
   scanned.allMarked = scanned.recoverSelected = scanned.deletedAndLostSearched = true;
   menu = MenuStates(scanned);
-  EXPECT_FALSE(menu[kIdSelectAll]);
-  EXPECT_TRUE(menu[kIdUnselectAll]);
-  EXPECT_TRUE(menu[kCmdRecoverSelected]);
-  EXPECT_FALSE(menu[kIdSearchDeletedAndLost]);
+  EXPECT_FALSE(menu.at(kIdSelectAll));
+  EXPECT_TRUE(menu.at(kIdUnselectAll));
+  EXPECT_TRUE(menu.at(kCmdRecoverSelected));
+  EXPECT_FALSE(menu.at(kIdSearchDeletedAndLost));
 }
 
 TEST(CommandStates, WindowIdsRoundTripBelowTheToolkitLimit) {

@@ -41,10 +41,6 @@ struct CLinuxDrive::BlockWalk {
   }
   // BLOCKS places without data: a hole, or the blocks under an indirect block that was not read.
   void Skip(std::uint64_t blocks) { position += blocks; }
-  void Cut() {
-    stopped = true;
-    if (file != nullptr) file->cut = true;
-  }
 };
 
 std::vector<std::uint32_t> CLinuxDrive::GetBlockList(const InodeCopy& inode, std::vector<std::uint32_t>* unreadable) {

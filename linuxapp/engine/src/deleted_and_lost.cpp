@@ -34,7 +34,6 @@ void SearchDeletedAndLost(FrameServices& frame) {
   app.allMarked = 0;
   app.marked = 0;
   app.recoverSelected = 0;
-  app.userSorted = 0;
   app.findMatchCase = 0;
   app.findDeleted = 1;
   app.findExisting = 1;

@@ -14,8 +14,6 @@
 
 namespace ext2 {
 
-int g_isWin9x = 0;
-
 namespace {
 
 class PathDiskSource : public DiskSource {
@@ -92,7 +90,6 @@ void SetDiskSource(std::shared_ptr<DiskSource> source) {
 void CloseDiskDevices() { Context().open.clear(); }
 
 bool ListPhysicalDisks(std::vector<DiskPlace>& places) {
-  g_isWin9x = 0;
   auto& context = Context();
   if (context.source->Reread()) context.open.clear();
   places.clear();

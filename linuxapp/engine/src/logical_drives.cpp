@@ -21,10 +21,6 @@ constexpr std::size_t kMaxTablesPerWalk = 4096;
 bool IsExtended(std::uint8_t type) { return type == 0x05 || type == 0x0F || type == 0x85; }
 }  // namespace
 
-std::uint32_t GetPartitionStart(const std::uint8_t* entry) {
-  return platform::ByteReader(entry, kEntrySize).Le32(kEntryStart);
-}
-
 void LogicalDriveList::ResetWalkState() {
   firstExtendedBase_ = 0;
   currentTableBase_ = 0;

@@ -109,12 +109,6 @@ bool CLinuxDrive::WritesFile(const ListedEntry& file, std::uint8_t type, std::ui
          !(type == kRecoverExisting && file.deleted != 0);
 }
 
-std::vector<std::uint32_t> CLinuxDrive::GetclusterList(std::uint32_t inode) {
-  InodeCopy record;
-  if (!ReadInodeRecord(inode, record)) return {};
-  return GetBlockList(record);
-}
-
 void CLinuxDrive::MarkHandled(ListedEntry& entry, std::uint8_t type) {
   if (type != kRecoverMarked) return;
   if (listView != nullptr) listView->UpdateItemCheck(entry.name, entry.inode, entry.treeItem, Uncheck::Fully);

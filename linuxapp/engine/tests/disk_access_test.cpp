@@ -104,7 +104,6 @@ TEST_F(DiskAccess, DiskNumbersAndCounting) {
   std::vector<std::uint8_t> disks;
   EXPECT_TRUE(CountPhysicalDisks(disks));
   EXPECT_EQ(disks, (std::vector<std::uint8_t>{0, 1}));
-  EXPECT_EQ(g_isWin9x, 0);
   EXPECT_NE(OpenDiskDevice(0x81), nullptr);
   EXPECT_EQ(OpenDiskDevice(0x82), nullptr);
   EXPECT_EQ(OpenDiskDevice(2), nullptr);  // drive letter C: there are none here

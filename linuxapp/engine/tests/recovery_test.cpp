@@ -13,8 +13,8 @@
 
 #include "destination_fixture.h"
 #include "ext2engine/recovery.h"
-#include "file_size_limit.h"
 #include "walk_fixture.h"
+#include "with_file_size_limit.h"
 
 using namespace ext2;
 using namespace ext2::testing;
@@ -669,7 +669,8 @@ TEST_F(Recovery, SparseFilesAreWrittenToTheirSizeWithHolesAsZeros) {
     EXPECT_EQ(BeforeEndRow(d.host.log).text,
               "1 deleted file(s) not recovered: their data blocks are no longer recorded (ext3 clears them on delete)");
     EXPECT_EQ(d.host.log.back().text, "Process completed, 6 file(s) recovered, 1 not recovered");
-    EXPECT_EQ(d.drive.GetclusterList(12), std::vector<std::uint32_t>{100});
+    // A folder's walk of the same pointers stops at the first hole.
+    EXPECT_EQ(d.drive.GetBlockList(*d.drive.ReadInode(12)), std::vector<std::uint32_t>{100});
   }
 }
 

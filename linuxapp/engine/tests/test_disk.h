@@ -57,7 +57,6 @@ class TinyExt2 {
  public:
   static constexpr std::uint32_t kBlock = 1024;
   static constexpr std::uint32_t kInodeTable = 5;
-  static constexpr std::uint32_t kFirstData = 40;
 
   explicit TinyExt2(std::uint32_t blocks = 256, std::uint32_t inodes = 128, std::uint16_t inodeSize = 128)
       : bytes(static_cast<std::size_t>(blocks) * kBlock, 0), inodeSize_(inodeSize) {

@@ -31,7 +31,6 @@ bool CQuarvelVelnoraView::SortByColumn(int column, bool ascending) {
 
 void CQuarvelVelnoraView::OnHeaderItemClick(int column, int button) {
   list_.SetHotItem(controls::kNoRow);
-  app_.userSorted = 1;
   if (button != 0) return;
   app_.sortToggle = app_.sortToggle != 0 ? 0 : 1;
   if (column != sortColumn_) app_.sortDirection = app_.sortToggle;

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "ext2engine/linux_drive.h"
+#include "linux_view_fixture.h"
 #include "linuxcore/mask_criteria.h"
-#include "view_fixture.h"
 
 using namespace ext2;
 using namespace ext2::core;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/list_sort.h"
-#include "view_fixture.h"
+#include "linux_view_fixture.h"
 
 using namespace ext2;
 using namespace ext2::core;
@@ -138,7 +138,6 @@ TEST(ListSort, EveryHeaderClickFlipsTheDirectionAndARefillStartsAscending) {
   t.list.SetHotItem(1);
   t.listView.OnHeaderItemClick(kColumnSize, 0);
   EXPECT_EQ(t.list.GetHotItem(), controls::kNoRow);
-  EXPECT_EQ(t.app.userSorted, 1);
   EXPECT_EQ(t.Column(kColumnName).front(), "zeta");  // ascending
   EXPECT_EQ(t.app.sortToggle, 1);
   EXPECT_EQ(t.app.sortDirection, 1);

@@ -2,8 +2,8 @@
 // opening folders.
 #include <gtest/gtest.h>
 
+#include "linux_view_fixture.h"
 #include "linuxcore/inode_time.h"
-#include "view_fixture.h"
 
 using namespace ext2;
 using namespace ext2::core;

@@ -1,7 +1,7 @@
 // Check marks of the folder tree: a click down the subtree, the folders above, the marked totals.
 #include <gtest/gtest.h>
 
-#include "view_fixture.h"
+#include "linux_view_fixture.h"
 
 using namespace ext2;
 using namespace ext2::core;

@@ -1,7 +1,7 @@
 // The folder tree's entries and items, navigation and Find Next.
 #include <gtest/gtest.h>
 
-#include "view_fixture.h"
+#include "linux_view_fixture.h"
 
 using namespace ext2;
 using namespace ext2::core;

@@ -44,7 +44,6 @@ struct CdAppState {
   int filterPresent = 0;
   std::uint8_t filterPatternsAdded = 0;
   int recovering = 0;
-  int userSorted = 0;
   int sortAscending = 0;
   int sortColumn = 0;
   int sortToggle = 0;
@@ -62,7 +61,6 @@ struct CdAppState {
   std::string rowActivity, rowText, rowStatus;
   // Weekday and month names of the running process's start.
   std::string weekday, month;
-  int recoveryStopped = 0;
 };
 
 }  // namespace cd

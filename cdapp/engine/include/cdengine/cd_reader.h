@@ -26,7 +26,6 @@ struct CCDReader {
   // Wires the reader to the program's state and frame; the views are fetched from the frame.
   CCDReader(CdAppState& appState, CdFrame* mainFrame) : app(&appState), frame(mainFrame) {}
 
-  std::uint32_t currentDirectoryExtent = 0;
   std::uint32_t volumeSpaceSize = 0;
   std::vector<std::string> drivePaths;
   std::uint8_t selectedDrive = 0;
@@ -77,9 +76,7 @@ struct CCDReader {
   // Directory sectors the walks could not read, or read holding no records where records must be.
   std::uint32_t folderSectorsLost = 0;
   std::vector<PathTableRun> pathTableRuns;
-  std::size_t pathTableCursor = 0;
   std::vector<DirSectorRun> dirSectorRuns;
-  std::size_t dirSectorCursor = 0;
   std::vector<ScannedDirNode> visitedDirs;
   std::vector<std::string> fileMaskPatterns;
 

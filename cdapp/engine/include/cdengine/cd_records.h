@@ -19,17 +19,9 @@ inline constexpr std::uint32_t kLostFoldersKey = 0xFFFFFFFEu;
 inline constexpr const char* kLostFoldersName = "Lost Folder(s)";
 
 struct VolumeInfo {
-  std::uint8_t head[120] = {};  // the descriptor's first 120 bytes
-  std::uint16_t volumeSetSize = 0;
-  std::uint16_t volumeSequenceNumber = 0;
-  std::uint16_t logicalBlockSize = 0;
   std::uint32_t pathTableSize = 0;
   std::uint32_t lPathTable = 0;
-  std::uint32_t optionalLPathTable = 0;
   std::uint32_t mPathTable = 0;          // converted from big-endian
-  std::uint32_t optionalMPathTableRaw = 0;  // on-disc byte order
-  std::uint8_t rootRecordLength = 0;
-  std::uint8_t rootExtendedAttributeLength = 0;
   std::uint32_t rootExtent = 0;
   std::uint32_t rootDataLength = 0;
 };

@@ -18,14 +18,9 @@ inline constexpr std::size_t kUnused7 = 7;              // a zero byte
 inline constexpr std::size_t kUnused72 = 72;            // zero bytes, kUnused72Length of them
 inline constexpr std::size_t kUnused72Length = 8;
 inline constexpr std::size_t kVolumeSpaceSize = 80;     // sectors of the volume, both byte orders
-inline constexpr std::size_t kVolumeSetSize = 120;      // 16 bits, both byte orders
-inline constexpr std::size_t kVolumeSequence = 124;     // 16 bits, both byte orders
-inline constexpr std::size_t kLogicalBlockSize = 128;   // 16 bits, both byte orders
 inline constexpr std::size_t kPathTableSize = 132;      // bytes of a path table, both byte orders
 inline constexpr std::size_t kLPathTable = 140;         // sector of the little-endian table
-inline constexpr std::size_t kOptionalLPathTable = 144;
 inline constexpr std::size_t kMPathTable = 148;         // sector of the big-endian table, big-endian
-inline constexpr std::size_t kOptionalMPathTable = 152;
 inline constexpr std::size_t kRootRecord = 156;         // the root's directory record, 34 bytes
 inline constexpr std::uint8_t kPrimary = 1;
 inline constexpr std::uint8_t kSupplementary = 2;
@@ -35,7 +30,6 @@ inline constexpr std::uint32_t kFirstDescriptorSector = 16;  // after the system
 // Directory record: records follow each other in a directory's sectors and never cross a sector.
 namespace dirrec {
 inline constexpr std::size_t kLength = 0;                   // bytes of the record, 8 bits
-inline constexpr std::size_t kExtendedAttributeLength = 1;  // 8 bits
 inline constexpr std::size_t kExtent = 2;                   // first sector, both byte orders
 inline constexpr std::size_t kDataLength = 10;              // bytes, both byte orders
 inline constexpr std::size_t kDate = 18;  // six bytes: years since 1900, month, day, hour, minute, second

@@ -114,7 +114,6 @@ class CdFrame {
   int stopFlag = 0;
   int stepsAfterStop = 0;
   int imaging = 0;
-  int imageCreated = 0;
   int filterMode = 0;  // 1 include, 0 exclude
   std::uint32_t markedFolders = 0, markedFiles = 0;
   std::uint64_t markedBytes = 0;

@@ -64,7 +64,6 @@ struct AppFields {
   int allMarked = 0;
   int marked = 0;
   int recoverSelected = 0;
-  int userSorted = 0;
   int sortDirection = 0;
   std::uint8_t selectedDiskIndex = 0;
   int sortColumn = 0;

@@ -43,9 +43,6 @@ void SetDiskSource(std::shared_ptr<DiskSource> source);
 // Closes the devices kept open for reads. The next read opens its disk again.
 void CloseDiskDevices();
 
-// Always 0 here: the Windows 9x road does not exist on this platform.
-extern int g_isWin9x;
-
 // Reads the disk list anew and gives the indices (from 0) of the disks that open, in list order:
 // a path that does not open (an empty card-reader slot, a device without permission) leaves a gap
 // but hides none of the disks after it, and each disk keeps its place in the list as its number

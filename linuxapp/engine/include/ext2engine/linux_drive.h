@@ -193,8 +193,6 @@ class CLinuxDrive {
   // subfolders below it. 1 when the last file or folder handled was written or skipped.
   int RecoverFolder(std::uintptr_t treeItem, std::uint32_t inode, const std::string& path, std::uint8_t type,
                     std::uint32_t deleted);
-  // The data blocks of an inode from its record, as the directory walk builds them.
-  std::vector<std::uint32_t> GetclusterList(std::uint32_t inode);
 
   // Reads BYTES at sector RELATIVE_SECTOR of the drive (from its first sector); DELIVERED as in
   // ReadDiskSectors.

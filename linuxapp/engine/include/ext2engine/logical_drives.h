@@ -77,9 +77,6 @@ class LogicalDriveList {
   std::uint32_t diskSectors_ = 0;  // the size of the disk being walked; 0 when it cannot be had
 };
 
-// The relative start sector of a 16-byte partition entry.
-std::uint32_t GetPartitionStart(const std::uint8_t* entry);
-
 // The program-wide list.
 LogicalDriveList& LogicalDrives();
 
