@@ -257,7 +257,7 @@ TEST_F(RecoveryFixture, StopEndsAfterTheCurrentFileAndGreysItsFolder) {
   host.treeView.ClickStateIcon(host.treeView.RootItem());
   const controls::TreeItem dir = host.treeView.FindFolder(26)->treeItem;
   host.onPump = [dir](CdHeadlessHost& h) {
-    if (h.app.recovering && h.app.itemUnderRecovery == dir) StopCommand(h.reader);
+    if (h.app.recovering && h.treeView.ItemUnderRecovery() == dir) StopCommand(h.reader);
   };
   RecoverFiles(host.reader, dest.string(), kRecoverMarked);
   EXPECT_EQ(host.log.back().status, "Process Stopped");

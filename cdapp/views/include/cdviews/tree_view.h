@@ -1,7 +1,7 @@
 // The CD folder tree: the TreeItemNode list (every folder and file found), the tree items of the
-// folders, tri-state check marks and their propagation, mark counts and Find Next. Written
-// against the tree-control contract; it is the engine's tree view port, and reaches the list view
-// and the frame through their ports.
+// folders, tri-state check marks and their propagation, mark counts, Find Next and the walk of a
+// recovery over the folders. Written against the tree-control contract; it is the engine's tree
+// view port, and reaches the list view and the frame through their ports.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +48,10 @@ class CdTreeView final : public CdTreeViewPort {
   void ClickStateIcon(controls::TreeItem item);
 
   // Marks.
-  void MarkSubtree(int state, std::uint32_t key, controls::TreeItem item) override;
+  // Marks (STATE 1) or unmarks (0) ITEM's folder, the folders below it and every node in them,
+  // their items' state images too; for Root, every node. KEY is not read.
+  void MarkSubtree(int state, std::uint32_t key, controls::TreeItem item);
+  void MarkAll(int state) override { MarkSubtree(state, 0, rootItem_); }
   std::uint8_t SiblingsCheckState(controls::TreeItem item, int state);
   int AreChildFilesMarked(std::uint32_t key, int kind);
   void PropagateCheckUp(int kind);
@@ -58,10 +61,18 @@ class CdTreeView final : public CdTreeViewPort {
   // Bytes of the marked files; 64 bits, as a disc holds more than 4 GiB.
   std::uint64_t CountMarked(std::uint32_t* folders, std::uint32_t* files) override;
   int CountFiles(int selector) override;
-  void UnmarkFolder(controls::TreeItem item) override;
+  // The folder node behind ITEM becomes unmarked when it is marked or partly marked; its item's
+  // state image is left as it is.
+  void UnmarkFolder(controls::TreeItem item);
   // The list view's row click sets the node's mark: the node with KEY, TYPE and NAME in the
   // folder the list shows (the selected one). Entries of other folders may share its key.
   void SetNodeMark(int state, std::uint32_t key, const std::string& name, std::uint8_t type);
+
+  // Recovery (recovery_walk.cpp).
+  std::size_t ShownFolders() const override { return tree_.GetCount(); }
+  bool WalkRecovery(CdRecoveryWriter& writer) override;
+  // The folder whose files the last recovery went into last; kNoItem before any.
+  controls::TreeItem ItemUnderRecovery() const { return itemUnderRecovery_; }
 
   // Navigation and Find.
   void SelectItemByKey(std::uint32_t key);
@@ -83,9 +94,11 @@ class CdTreeView final : public CdTreeViewPort {
   TreeItemNode* FindFolder(std::uint32_t key);
   // The folder node behind tree item ITEM; null when none. Folders, and files that share their
   // extent, may carry one key: the item tells them apart.
-  TreeItemNode* FolderOfItem(controls::TreeItem item) override;
-  controls::TreeControl& Tree() override { return tree_; }
-  controls::TreeItem RootItem() const override { return rootItem_; }
+  TreeItemNode* FolderOfItem(controls::TreeItem item);
+  // The tree control the folders are shown in; each folder's item carries its key as data.
+  controls::TreeControl& Tree() { return tree_; }
+  // The Root item; kNoItem while there is no tree.
+  controls::TreeItem RootItem() const { return rootItem_; }
   std::size_t NodeCount() const { return nodes_.size(); }
 
  private:
@@ -116,6 +129,7 @@ class CdTreeView final : public CdTreeViewPort {
   std::unordered_map<std::uint32_t, std::uint32_t> firstFolder_;
   std::unordered_map<controls::TreeItem, std::uint32_t> folderOfItem_;
   controls::TreeItem rootItem_ = controls::kNoItem;
+  controls::TreeItem itemUnderRecovery_ = controls::kNoItem;
 
   // The upward walk of a click.
   controls::TreeItem walkItem_ = controls::kNoItem;
