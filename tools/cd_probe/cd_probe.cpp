@@ -121,7 +121,7 @@ void Check(CdHeadlessHost& host, std::uint32_t key) {
     if (node.key != key || node.type != 1) continue;
     const std::string name = node.name;
     view.SelectItemByKey(node.parentKey);
-    host.FillFromTreeNodes(node.parentKey);
+    host.listView.FillFromTreeNodes(node.parentKey);
     host.ClickListRow(name, key);
     return;
   }

@@ -74,7 +74,7 @@ struct MaskFixture : ::testing::Test {
   }
   std::vector<std::string> Rows() {
     std::vector<std::string> names;
-    for (const auto& r : host.rows) names.push_back(r.name);
+    for (const auto& r : host.Rows()) names.push_back(r.name);
     return names;
   }
 };
@@ -121,7 +121,7 @@ TEST_F(MaskFixture, NoPassingFileLeavesRootAlone) {
   ApplyExtensions("*.zip");
   EXPECT_EQ(Shape(view.RootItem()), "Root");
   EXPECT_EQ(view.NodeCount(), 1u);
-  EXPECT_TRUE(host.rows.empty());
+  EXPECT_TRUE(host.Rows().empty());
   EXPECT_EQ(host.totalFolders, 1u);
   EXPECT_EQ(host.totalFiles, 0u);
   EXPECT_EQ(host.TotalsPane(), "   Total 0 Bytes in 0 Files in 1 Folders");
