@@ -180,7 +180,7 @@ bool Recovery::RecoverDirectoryFiles(std::uint32_t key, CdFolderEntered& entered
   for (std::uint32_t i : children) {
     TreeItemNode& node = nodes[i];
     if (node.type != 1) continue;
-    if (mode_ == kRecoverMarked && node.mark != 1) continue;
+    if (mode_ == kRecoverMarked && node.mark != marks::Mark::Marked) continue;
     if (mode_ == kRecoverDeleted && node.existence != 1) continue;
     if (app_.recoveryStop) return false;
     if (Admitted(node.name)) {
@@ -189,7 +189,7 @@ bool Recovery::RecoverDirectoryFiles(std::uint32_t key, CdFolderEntered& entered
     }
   }
   entered.markedLeft =
-      std::any_of(children.begin(), children.end(), [&](std::uint32_t i) { return nodes[i].type == 1 && nodes[i].mark == 1; });
+      std::any_of(children.begin(), children.end(), [&](std::uint32_t i) { return nodes[i].type == 1 && nodes[i].mark == marks::Mark::Marked; });
   return true;
 }
 
@@ -294,8 +294,8 @@ void Recovery::SaveRecoveredFile(TreeItemNode& node) {
   if (written && folderNames_ != nullptr) folderNames_->written.insert(name);
   if (!written || r_.failedReads || r_.shortReads) ++filesNotWhole_;
   // A marked file keeps its mark until it is written.
-  if (node.mark == 1 && written) {
-    node.mark = 0;
+  if (node.mark == marks::Mark::Marked && written) {
+    node.mark = marks::Mark::Unmarked;
     if (list_ != nullptr) list_->UncheckListItem(node.name, node.key);
     if (frame_.markedFiles > 0) --frame_.markedFiles;
     frame_.markedBytes = frame_.markedBytes >= node.size ? frame_.markedBytes - node.size : 0;

@@ -47,9 +47,8 @@ void CCDView::FillFromTreeNodes(std::uint32_t key) {
     for (std::uint32_t index : tree_->ChildrenOf(key)) {
       const TreeItemNode& node = tree_->Nodes()[index];
       const int row = list_.InsertItem(list_.GetItemCount(), node.name, node.type == 2 ? 0 : 1);
-      list_.SetStateImage(row, node.mark == 1   ? controls::kListStateChecked
-                               : node.mark == 2 ? controls::kListStatePartly
-                                                : controls::kListStateUnchecked);
+      list_.SetStateImage(row, node.mark <= marks::Mark::Partly ? controls::ListStateOf(node.mark)
+                                                                : controls::kListStateUnchecked);
       list_.SetItemData(row, node.key);
       char text[32];
       list_.SetItemText(row, kCdColType, node.type == 2 ? "Dir" : "File");
@@ -109,7 +108,7 @@ void CCDView::FindListItem(const std::string& name, std::uint32_t key) {
   }
 }
 
-std::string CCDView::GetListCheckSummary() const {
+controls::CheckSummary CCDView::GetListCheckSummary() const {
   return controls::ListCheckSummary(list_);
 }
 

@@ -13,7 +13,7 @@ using controls::TreeItem;
 
 namespace {
 
-bool IsMarkedImage(int image) { return image == controls::kStateChecked || image == controls::kStatePartly; }
+bool IsMarkedImage(int image) { return marks::IsMarked(controls::MarkOfTreeState(image)); }
 
 class RecoveryWalk {
  public:
@@ -105,7 +105,7 @@ void RecoveryWalk::Uncheck(TreeItem item) {
 void RecoveryWalk::Grey(TreeItem item) {
   tree_.SetStateImage(item, controls::kStatePartly);
   if (list_ != nullptr) list_->GreyListItem(tree_.GetItemText(item), tree_.GetItemData(item), CdGreyRow::Grey);
-  if (TreeItemNode* node = view_.FolderOfItem(item)) node->mark = 2;
+  if (TreeItemNode* node = view_.FolderOfItem(item)) node->mark = marks::Mark::Partly;
 }
 
 bool RecoveryWalk::HoldsMarkedFiles(TreeItem item) {
@@ -114,7 +114,7 @@ bool RecoveryWalk::HoldsMarkedFiles(TreeItem item) {
     const TreeItem folder = pending.back();
     pending.pop_back();
     for (std::uint32_t i : view_.ChildrenOf(tree_.GetItemData(folder))) {
-      if (view_.Nodes()[i].type == 1 && view_.Nodes()[i].mark == 1) return true;
+      if (view_.Nodes()[i].type == 1 && view_.Nodes()[i].mark == marks::Mark::Marked) return true;
     }
     for (TreeItem c = tree_.GetChild(folder); c != kNoItem; c = tree_.GetNext(c)) pending.push_back(c);
   }

@@ -12,8 +12,8 @@ using controls::kNoItem;
 using controls::TreeItem;
 
 void CdTreeView::SetMark(TreeItemNode& node, int state) {
-  node.mark = state == 1 ? 1 : 0;
-  if (node.treeItem != kNoItem) tree_.SetStateImage(node.treeItem, state == 1 ? controls::kStateChecked : controls::kStateUnchecked);
+  node.mark = state == 1 ? marks::Mark::Marked : marks::Mark::Unmarked;
+  if (node.treeItem != kNoItem) tree_.SetStateImage(node.treeItem, controls::TreeStateOf(node.mark));
 }
 
 void CdTreeView::MarkSubtree(int state, std::uint32_t /*key*/, TreeItem item) {
@@ -48,8 +48,8 @@ int CdTreeView::AreChildFilesMarked(std::uint32_t key, int kind) {
   for (std::uint32_t i : ChildrenOf(key)) {
     const TreeItemNode& node = nodes_[i];
     if (node.type != 1) continue;
-    if (kind == 1 && (node.mark == 0 || node.mark == 2)) return 0;
-    if (kind == 2 && (node.mark == 1 || node.mark == 2)) return 0;
+    if (kind == 1 && (node.mark == marks::Mark::Unmarked || node.mark == marks::Mark::Partly)) return 0;
+    if (kind == 2 && marks::IsMarked(node.mark)) return 0;
   }
   return 1;
 }
@@ -64,7 +64,7 @@ void CdTreeView::PropagateCheckUp(int kind) {
       }
       ++level_;
       if (TreeItemNode* node = FolderOfItem(parent)) {
-        node->mark = 2;
+        node->mark = marks::Mark::Partly;
         tree_.SetStateImage(parent, controls::kStatePartly);
       }
       walkItem_ = parent;
@@ -81,10 +81,10 @@ void CdTreeView::PropagateCheckUp(int kind) {
   TreeItemNode* node = FolderOfItem(parent);
   if (node == nullptr) return;
   if (AreChildFilesMarked(tree_.GetItemData(parent), kind) == 1) {
-    node->mark = kind == 1 ? 1 : 0;
+    node->mark = kind == 1 ? marks::Mark::Marked : marks::Mark::Unmarked;
     tree_.SetStateImage(parent, kind == 1 ? controls::kStateChecked : controls::kStateUnchecked);
   } else {
-    node->mark = 2;
+    node->mark = marks::Mark::Partly;
     tree_.SetStateImage(parent, controls::kStatePartly);
   }
 }
@@ -172,15 +172,15 @@ bool CdTreeView::OnLButtonDown(controls::TreePoint point) {
 }
 
 void CdTreeView::SyncTreeCheckFromList(int state, const std::string& name, const std::string& typeText,
-                                       const std::string& summary, std::uint32_t key) {
+                                       controls::CheckSummary summary, std::uint32_t key) {
   const TreeItem caret = tree_.GetSelection();
   if (caret == kNoItem) return;
   if (typeText == "File") {
-    const int image = summary == "AllItemsBlackchecked" ? controls::kStateChecked
-                      : summary == "AllItemsUnchecked"  ? controls::kStateUnchecked
-                                                        : controls::kStatePartly;
+    const int image = summary == controls::CheckSummary::AllChecked     ? controls::kStateChecked
+                      : summary == controls::CheckSummary::AllUnchecked ? controls::kStateUnchecked
+                                                                        : controls::kStatePartly;
     tree_.SetStateImage(caret, image);
-    if (TreeItemNode* folder = FolderOfItem(caret)) folder->mark = static_cast<std::uint8_t>(image - 1);
+    if (TreeItemNode* folder = FolderOfItem(caret)) folder->mark = controls::MarkOfTreeState(image);
     walkItem_ = caret;
   } else if (typeText == "Dir") {
     TreeItem child = kNoItem;

@@ -182,11 +182,11 @@ TEST_F(MaskFixture, MarksAreKeptAndShownAndCounted) {
   // a.txt marked in the full tree: docs partly, Root partly.
   view.Tree().Select(view.FindFolder(10)->treeItem);
   host.ClickListRow("a.txt", 101);
-  ASSERT_EQ(view.FindFolder(10)->mark, 2);
+  ASSERT_EQ(view.FindFolder(10)->mark, marks::Mark::Partly);
   ApplyExtensions("*.txt");
   const TreeItemNode* docs = view.FindFolder(10);
   EXPECT_EQ(view.Tree().GetStateImage(docs->treeItem), controls::kStatePartly);
-  EXPECT_EQ(view.FindNode("a.txt", 101)->mark, 1);
+  EXPECT_EQ(view.FindNode("a.txt", 101)->mark, marks::Mark::Marked);
   EXPECT_EQ(view.Tree().GetStateImage(view.FindFolder(11)->treeItem), controls::kStateUnchecked);
   EXPECT_EQ(host.markedFiles, 1u);
   EXPECT_EQ(host.markedBytes, 3000000u);
@@ -194,9 +194,9 @@ TEST_F(MaskFixture, MarksAreKeptAndShownAndCounted) {
   // A mark made while the mask is in force stays with the masked copy: the next mask starts
   // from the scan's marks.
   view.ClickStateIcon(view.FindFolder(12)->treeItem);
-  EXPECT_EQ(view.FindNode("c.txt", 121)->mark, 1);
+  EXPECT_EQ(view.FindNode("c.txt", 121)->mark, marks::Mark::Marked);
   ApplyExtensions("*.txt");
-  EXPECT_EQ(view.FindNode("c.txt", 121)->mark, 0);
+  EXPECT_EQ(view.FindNode("c.txt", 121)->mark, marks::Mark::Unmarked);
   EXPECT_EQ(host.markedFiles, 1u);
 }
 

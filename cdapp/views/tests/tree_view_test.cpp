@@ -40,7 +40,7 @@ struct TreeFixture : ::testing::Test {
   int Image(std::uint32_t key) { return view.Tree().GetStateImage(Item(key)); }
   int Mark(const std::string& name) {
     for (const auto& n : view.Nodes()) {
-      if (n.name == name) return n.mark;
+      if (n.name == name) return static_cast<int>(n.mark);
     }
     return -1;
   }
@@ -84,7 +84,7 @@ TEST_F(TreeFixture, LookupsSeeNodesAddedAfterAnEarlierOne) {
 
 TEST_F(TreeFixture, RootClickMarksEverythingAndTheList) {
   ClickFolder(0);
-  for (const auto& n : view.Nodes()) EXPECT_EQ(n.mark, 1) << n.name;
+  for (const auto& n : view.Nodes()) EXPECT_EQ(n.mark, marks::Mark::Marked) << n.name;
   for (std::uint32_t k : {0u, 10u, 11u, 20u}) EXPECT_EQ(Image(k), kStateChecked);
   for (const auto& row : host.Rows()) EXPECT_EQ(row.image, 3);
   EXPECT_EQ(host.markedBytes, 100u + 1000 + 2000 + 5 + 7);
@@ -92,7 +92,7 @@ TEST_F(TreeFixture, RootClickMarksEverythingAndTheList) {
   EXPECT_EQ(host.markedFolders, 4u);
   EXPECT_EQ(host.app.markedBytesFlag, 1);
   ClickFolder(0);
-  for (const auto& n : view.Nodes()) EXPECT_EQ(n.mark, 0) << n.name;
+  for (const auto& n : view.Nodes()) EXPECT_EQ(n.mark, marks::Mark::Unmarked) << n.name;
   EXPECT_EQ(Image(11), kStateUnchecked);
   EXPECT_EQ(host.markedPane, "   Marked 0 Bytes in 0 Files in 0 Folders");
 }

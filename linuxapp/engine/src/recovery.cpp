@@ -60,7 +60,7 @@ bool TakesFile(const ListedEntry& child, std::uint8_t type, std::uint32_t folder
   switch (type) {
     case kRecoverAll: return true;
     case kRecoverDeleted: return child.deleted == 1 || folderDeleted == 1;
-    case kRecoverMarked: return child.check == 1;
+    case kRecoverMarked: return child.check == marks::Mark::Marked;
     case kRecoverExisting: return !(child.deleted != 0 && folderDeleted != 0);
     default: return false;
   }
@@ -69,7 +69,7 @@ bool TakesFile(const ListedEntry& child, std::uint8_t type, std::uint32_t folder
 // Whether a recovery of TYPE walks into CHILD at all: a marked recovery only into marked entries
 // and partly marked folders.
 bool InRecovery(const ListedEntry& child, std::uint8_t type) {
-  return type != kRecoverMarked || child.check == 1 || child.check == 2;
+  return type != kRecoverMarked || marks::IsMarked(child.check);
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ struct CLinuxDrive::RecoveryRun {
 std::uint32_t CLinuxDrive::CountCheckedEntries() const {
   if (treeView == nullptr) return 0;
   std::uint32_t n = 0;
-  for (const auto& e : treeView->Entries()) n += e.check == 1 ? 1 : 0;
+  for (const auto& e : treeView->Entries()) n += e.check == marks::Mark::Marked ? 1 : 0;
   return n;
 }
 
@@ -147,7 +147,7 @@ std::vector<std::uint32_t> CLinuxDrive::GetclusterList(std::uint32_t inode) {
 void CLinuxDrive::MarkHandled(ListedEntry& entry, std::uint8_t type) {
   if (type != kRecoverMarked) return;
   if (listView != nullptr) listView->UpdateItemCheck(entry.name, entry.inode, entry.treeItem, Uncheck::Fully);
-  entry.check = 0;
+  entry.check = marks::Mark::Unmarked;
   if (frame != nullptr) {
     frame->markedBytes -= std::min<std::uint64_t>(frame->markedBytes, entry.size);
     if (frame->markedFiles > 0) --frame->markedFiles;
@@ -480,7 +480,7 @@ int CLinuxDrive::RecoverFolder(std::uintptr_t treeItem, std::uint32_t inode, con
       if (e.IsFolder()) folderOf.emplace(e.inode, &e);
     }
     for (const auto& e : treeView->Entries()) {
-      if (type == kRecoverMarked && !e.IsFolder() && e.check == 1 && MatchFilterList(e.name, filters, filterMode) == 0) {
+      if (type == kRecoverMarked && !e.IsFolder() && e.check == marks::Mark::Marked && MatchFilterList(e.name, filters, filterMode) == 0) {
         ++filteredOutFiles;
       }
       const auto in = folderOf.find(e.parentInode);
@@ -548,7 +548,7 @@ int CLinuxDrive::RecoverFolder(std::uintptr_t treeItem, std::uint32_t inode, con
     // A folder that still holds marks (files the filters left out) stays partly checked.
     auto keepsMarks = [&top] {
       return std::any_of(top.children.begin(), top.children.end(),
-                         [](const ListedEntry* c) { return c->check == 1 || c->check == 2; });
+                         [](const ListedEntry* c) { return marks::IsMarked(c->check); });
     };
     if (type == kRecoverMarked && !app.stopRequested && !keepsMarks()) {
       if (treeView != nullptr) treeView->UncheckEntry(top.treeItem, Uncheck::Fully);

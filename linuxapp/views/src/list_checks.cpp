@@ -47,13 +47,13 @@ void CQuarvelVelnoraView::UpdateItemCheck(const std::string& name, std::uint32_t
   }
 }
 
-std::string CQuarvelVelnoraView::GetListCheckSummary() const {
+controls::CheckSummary CQuarvelVelnoraView::GetListCheckSummary() const {
   return controls::ListCheckSummary(list_);
 }
 
 void CQuarvelVelnoraView::SetEntryCheck(int state, std::uint32_t inode, const std::string& name) {
   if (tree_ == nullptr) return;
-  if (ListedEntry* record = tree_->FindRecord(name, inode)) record->check = state == 1 ? 1 : 0;
+  if (ListedEntry* record = tree_->FindRecord(name, inode)) record->check = state == 1 ? marks::Mark::Marked : marks::Mark::Unmarked;
 }
 
 void CQuarvelVelnoraView::OnLButtonDown(controls::ListPoint point) {

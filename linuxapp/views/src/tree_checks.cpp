@@ -31,16 +31,14 @@ std::string WalkKey(std::uint32_t inode, const std::string& text) {
 }  // namespace
 
 void CLeftView::TakeState(ListedEntry& record, int state) {
-  record.check = state == 1 ? 1 : 0;
-  if (record.treeItem != kNoItem) {
-    tree_.SetStateImage(record.treeItem, state == 1 ? controls::kStateChecked : controls::kStateUnchecked);
-  }
+  record.check = state == 1 ? marks::Mark::Marked : marks::Mark::Unmarked;
+  if (record.treeItem != kNoItem) tree_.SetStateImage(record.treeItem, controls::TreeStateOf(record.check));
 }
 
-void CLeftView::SetRecordAndItem(TreeItem item, std::uint8_t check, int image) {
+void CLeftView::SetRecordAndItem(TreeItem item, marks::Mark check) {
   if (ListedEntry* record = FindRecord(tree_.GetItemText(item), tree_.GetItemData(item))) {
     record->check = check;
-    tree_.SetStateImage(item, image);
+    tree_.SetStateImage(item, controls::TreeStateOf(check));
   }
 }
 
@@ -77,8 +75,8 @@ int CLeftView::FilesCheckState(std::uint32_t folderInode, int d) {
   for (std::size_t i : Index().WithParent(folderInode)) {
     const ListedEntry& record = entries_[i];
     if (record.IsFolder()) continue;
-    if (d == 1 && (record.check == 0 || record.check == 2)) return 0;
-    if (d == 2 && (record.check == 1 || record.check == 2)) return 0;
+    if (d == 1 && record.check != marks::Mark::Marked) return 0;
+    if (d == 2 && marks::IsMarked(record.check)) return 0;
   }
   return 1;
 }
@@ -86,7 +84,7 @@ int CLeftView::FilesCheckState(std::uint32_t folderInode, int d) {
 void CLeftView::PropagateCheckUp(int d) {
   if (d == 3) {
     for (TreeItem a = tree_.GetParent(walkItem_); a != kNoItem; a = tree_.GetParent(a)) {
-      SetRecordAndItem(a, 2, controls::kStatePartly);
+      SetRecordAndItem(a, marks::Mark::Partly);
       walkItem_ = a;
     }
     walkDone_ = true;
@@ -99,11 +97,11 @@ void CLeftView::PropagateCheckUp(int d) {
   }
   walkItem_ = parent;
   if (FilesCheckState(tree_.GetItemData(parent), d) == 0) {
-    SetRecordAndItem(parent, 2, controls::kStatePartly);
+    SetRecordAndItem(parent, marks::Mark::Partly);
   } else if (d == 1) {
-    SetRecordAndItem(parent, 1, controls::kStateChecked);
+    SetRecordAndItem(parent, marks::Mark::Marked);
   } else {
-    SetRecordAndItem(parent, 0, controls::kStateUnchecked);
+    SetRecordAndItem(parent, marks::Mark::Unmarked);
   }
 }
 
@@ -189,7 +187,7 @@ void CLeftView::SyncListAfterClick(TreeItem item, int state) {
 }
 
 void CLeftView::SyncTreeCheckFromList(int state, const std::string& name, const std::string& kind,
-                                      const std::string& summary, std::uint32_t inode) {
+                                      controls::CheckSummary summary, std::uint32_t inode) {
   const TreeItem selected = tree_.GetSelection();
   if (selected == kNoItem) return;
   TreeItem start = selected;
@@ -203,12 +201,12 @@ void CLeftView::SyncTreeCheckFromList(int state, const std::string& name, const 
     }
     if (start == kNoItem) return;
     CollectCheckedItems(state, inode, start, tree_.GetItemData(selected));
-  } else if (summary == kAllItemsBlackchecked) {
-    SetRecordAndItem(selected, 1, controls::kStateChecked);
-  } else if (summary == kAllItemsUnchecked) {
-    SetRecordAndItem(selected, 0, controls::kStateUnchecked);
+  } else if (summary == controls::CheckSummary::AllChecked) {
+    SetRecordAndItem(selected, marks::Mark::Marked);
+  } else if (summary == controls::CheckSummary::AllUnchecked) {
+    SetRecordAndItem(selected, marks::Mark::Unmarked);
   } else {
-    SetRecordAndItem(selected, 2, controls::kStatePartly);
+    SetRecordAndItem(selected, marks::Mark::Partly);
   }
   WalkUp(start, state);
 }
@@ -217,7 +215,7 @@ std::uint64_t CLeftView::CountMarked(int* folders, int* files) {
   std::uint64_t bytes = 0;
   int folderCount = 0, fileCount = 0;
   for (const ListedEntry& record : entries_) {
-    if (record.check != 1 && record.check != 2) continue;
+    if (!marks::IsMarked(record.check)) continue;
     if (record.IsFolder()) {
       ++folderCount;
     } else {
@@ -245,7 +243,7 @@ void CLeftView::RefreshMarkedTotals() {
 
 void CLeftView::RecountMarks() {
   RefreshMarkedTotals();
-  app_.allMarked = std::all_of(entries_.begin(), entries_.end(), [](const ListedEntry& e) { return e.check == 1; }) ? 1 : 0;
+  app_.allMarked = std::all_of(entries_.begin(), entries_.end(), [](const ListedEntry& e) { return e.check == marks::Mark::Marked; }) ? 1 : 0;
 }
 
 void CLeftView::SettleFolderChecks() {
@@ -258,11 +256,11 @@ void CLeftView::SettleFolderChecks() {
     for (std::size_t i : index.WithParent(folder.inode)) {
       if (i == p) continue;
       contents = true;
-      any |= entries_[i].check != 0;
-      all &= entries_[i].check == 1;
+      any |= entries_[i].check != marks::Mark::Unmarked;
+      all &= entries_[i].check == marks::Mark::Marked;
     }
     if (!contents) continue;
-    folder.check = all ? 1 : any ? 2 : 0;
+    folder.check = all ? marks::Mark::Marked : any ? marks::Mark::Partly : marks::Mark::Unmarked;
     if (folder.treeItem != kNoItem) tree_.SetStateImage(folder.treeItem, TreeStateOfCheck(folder.check));
   }
 }

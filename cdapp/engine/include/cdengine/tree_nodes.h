@@ -24,7 +24,7 @@ struct TreeItemNode {
   std::uint8_t type = 0;  // 1 file, 2 folder
   std::uint8_t date[3] = {};  // years since 1900, month, day
   std::uint8_t time[3] = {};  // hour, minute, second
-  std::uint8_t mark = 0;  // 0 unmarked, 1 marked, 2 partly marked
+  marks::Mark mark = marks::Mark::Unmarked;
   std::uint8_t existence = 2;
 };
 

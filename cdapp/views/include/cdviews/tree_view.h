@@ -12,6 +12,7 @@
 #include "cdengine/app_state.h"
 #include "cdengine/ports.h"
 #include "cdengine/tree_nodes.h"
+#include "controls/list_checks.h"
 #include "controls/tree_control.h"
 
 namespace cd {
@@ -57,7 +58,7 @@ class CdTreeView final : public CdTreeViewPort {
   void PropagateCheckUp(int kind);
   std::uint8_t LocateRelativeToCaret(std::uint32_t key, const std::string& name);
   void SyncTreeCheckFromList(int state, const std::string& name, const std::string& typeText,
-                             const std::string& summary, std::uint32_t key);
+                             controls::CheckSummary summary, std::uint32_t key);
   // Bytes of the marked files; 64 bits, as a disc holds more than 4 GiB.
   std::uint64_t CountMarked(std::uint32_t* folders, std::uint32_t* files) override;
   int CountFiles(int selector) override;
@@ -106,7 +107,6 @@ class CdTreeView final : public CdTreeViewPort {
   void SetMark(TreeItemNode& node, int state);
   // Climbs from the walk item, settling each folder above it, until the walk is finished.
   void SettleAncestors(int state);  // mark and the tree item's state image
-  static int StateImageOfMark(int mark) { return mark + 1; }
 
   controls::TreeControl& tree_;
   CdAppState& app_;
