@@ -50,7 +50,7 @@ class CdHeadlessHost : public CdFrame, public CdPrompts {
 
   // A click on the check box of the row NAME with data KEY of the shown folder.
   void ClickListRow(const std::string& name, std::uint32_t key);
-  // The list's rows as tests read them: name and state image (2 unchecked, 3 checked, 4 partly).
+  // The list's rows as tests read them: name and state image (controls::kListStateUnchecked...).
   struct ShownRow {
     std::string name;
     int image = 0;

@@ -139,7 +139,7 @@ void SelectAll(CCDReader& reader) {
   app.allMarked = 1;
   if (CdTreeViewPort* tree = frame.GetLeftPane()) tree->MarkAll(1);
   if (CdListViewPort* list = frame.GetRightPane()) {
-    list->SetItemCheckState(CdCheckRows::Every, 2, std::string(), 0);  // checked
+    list->SetItemCheckState(CdCheckRows::Every, marks::Mark::Marked, std::string(), 0);
   }
   char text[128];
   std::snprintf(text, sizeof text, "   Marked %llu MB in %ld Files in %ld Folders",
@@ -154,7 +154,7 @@ void UnselectAll(CCDReader& reader) {
   app.allMarked = app.somethingMarked = app.markedBytesFlag = 0;
   if (CdTreeViewPort* tree = frame.GetLeftPane()) tree->MarkAll(0);
   if (CdListViewPort* list = frame.GetRightPane()) {
-    list->SetItemCheckState(CdCheckRows::Every, 1, std::string(), 0);  // unchecked
+    list->SetItemCheckState(CdCheckRows::Every, marks::Mark::Unmarked, std::string(), 0);
   }
   frame.SetMarkedPaneText("   Marked 0 Bytes in 0 Files in 0 Folders");
 }

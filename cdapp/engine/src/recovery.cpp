@@ -54,8 +54,13 @@ bool MakeDirectory(const std::string& path) {
 class Recovery final : public CdRecoveryWriter {
  public:
   Recovery(CCDReader& reader, const std::string& destination, int mode)
-      : r_(reader), frame_(*reader.frame), app_(*reader.app), view_(*reader.treeView), list_(reader.listView),
-        destination_(destination), mode_(mode) {}
+      : r_(reader),
+        frame_(*reader.frame),
+        app_(*reader.app),
+        view_(*reader.treeView),
+        list_(reader.listView),
+        destination_(destination),
+        mode_(mode) {}
   ~Recovery() override { Close(); }
 
   // Disables the commands, resets the counts, starts the bar over STEPS and makes the destination.
@@ -188,8 +193,9 @@ bool Recovery::RecoverDirectoryFiles(std::uint32_t key, CdFolderEntered& entered
       ++r_.filesSaved;
     }
   }
-  entered.markedLeft =
-      std::any_of(children.begin(), children.end(), [&](std::uint32_t i) { return nodes[i].type == 1 && nodes[i].mark == marks::Mark::Marked; });
+  entered.markedLeft = std::any_of(children.begin(), children.end(), [&](std::uint32_t i) {
+    return nodes[i].type == 1 && nodes[i].mark == marks::Mark::Marked;
+  });
   return true;
 }
 
@@ -345,8 +351,8 @@ void Recovery::ReportStatus() {
   std::snprintf(text, sizeof text, "Saved %ld Files in %ld Dirs", static_cast<long>(r_.filesSaved - filesNotWhole_),
                 static_cast<long>(r_.foldersSaved));
   char failed[96];
-  std::snprintf(failed, sizeof failed, "%s, %ld Files Not Recovered Whole", stopped ? "Process Stopped" : "Process Completed",
-                static_cast<long>(filesNotWhole_));
+  std::snprintf(failed, sizeof failed, "%s, %ld Files Not Recovered Whole",
+                stopped ? "Process Stopped" : "Process Completed", static_cast<long>(filesNotWhole_));
   const CdLogIcon icon = filesNotWhole_ ? kCdIconError : kCdIconOk;
   app_.recoveryStopped = stopped ? 1 : 0;
   const char* status = filesNotWhole_ ? failed : stopped ? "Process Stopped" : "Process Completed";

@@ -326,7 +326,8 @@ TEST_F(RootNamedFolders, MarksSpreadAndRecoverSelectedWritesTheMarked) {
   EXPECT_EQ(Image(26), controls::kStateChecked);
   EXPECT_EQ(host.treeView.FindNode("g", 31)->mark, marks::Mark::Marked);
   EXPECT_EQ(host.treeView.Tree().GetStateImage(host.treeView.RootItem()), controls::kStatePartly);
-  for (const auto& row : host.Rows()) EXPECT_EQ(row.image, row.name == "Root" ? 3 : 2) << row.name;
+  for (const auto& row : host.Rows())
+    EXPECT_EQ(row.image, row.name == "Root" ? controls::kListStateChecked : controls::kListStateUnchecked) << row.name;
   // The nested "Root" makes docs partly checked.
   host.treeView.ClickStateIcon(Item(27));
   EXPECT_EQ(Image(25), controls::kStatePartly);

@@ -18,8 +18,13 @@ bool IsMarkedImage(int image) { return marks::IsMarked(controls::MarkOfTreeState
 class RecoveryWalk {
  public:
   RecoveryWalk(CdTreeView& view, CdListViewPort* list, CdRecoveryWriter& writer, TreeItem& underRecovery)
-      : view_(view), tree_(view.Tree()), root_(view.RootItem()), list_(list), writer_(writer),
-        mode_(writer.Mode()), underRecovery_(underRecovery) {}
+      : view_(view),
+        tree_(view.Tree()),
+        root_(view.RootItem()),
+        list_(list),
+        writer_(writer),
+        mode_(writer.Mode()),
+        underRecovery_(underRecovery) {}
 
   void Run();
 
@@ -51,7 +56,8 @@ CdFolderEntered RecoveryWalk::Enter(TreeItem item) {
   const bool marked = Marked(item);
   // The writer goes into the folder's files unless Stop has ended the walk.
   if (!writer_.StopEnds() && (mode_ != kRecoverMarked || marked)) underRecovery_ = item;
-  const CdFolderEntered entered = writer_.EnterFolder(tree_.GetItemText(item), tree_.GetItemData(item), marked, item == root_);
+  const CdFolderEntered entered =
+      writer_.EnterFolder(tree_.GetItemText(item), tree_.GetItemData(item), marked, item == root_);
   if (!entered.filesDone) return entered;
   if (entered.markedLeft) foldersWithUnwritten_.push_back(item);
   if (mode_ == kRecoverDeleted) return entered;  // it writes no marked entries: the marks stay

@@ -209,13 +209,15 @@ int CdTreeView::CountFiles(int selector) {
   int n = 0;
   for (const auto& node : nodes_) {
     if (node.type != 1) continue;
-    if (selector == 1 || (selector == 0 && node.mark == marks::Mark::Marked) || (selector == 2 && node.existence == 1)) ++n;
+    if (selector == 1 || (selector == 0 && node.mark == marks::Mark::Marked) || (selector == 2 && node.existence == 1))
+      ++n;
   }
   return n;
 }
 
 void CdTreeView::UnmarkFolder(TreeItem item) {
-  if (TreeItemNode* node = FolderOfItem(item); node != nullptr && marks::IsMarked(node->mark)) node->mark = marks::Mark::Unmarked;
+  if (TreeItemNode* node = FolderOfItem(item); node != nullptr && marks::IsMarked(node->mark))
+    node->mark = marks::Mark::Unmarked;
 }
 
 void CdTreeView::SetNodeMark(int state, std::uint32_t key, const std::string& name, std::uint8_t type) {

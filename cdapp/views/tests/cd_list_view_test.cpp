@@ -129,10 +129,10 @@ TEST_F(CdViews, HeaderClicksAlternateTheDirectionAndDatesSortByTime) {
 TEST_F(CdViews, RowsChangedByNameFromTheTreeAndRecovery) {
   Build(kDisc);
   Show(0);
-  list.SetItemCheckState(CdCheckRows::Named, controls::kStateChecked, "ZERO.BIN", 0);  // without regard to case
+  list.SetItemCheckState(CdCheckRows::Named, marks::Mark::Marked, "ZERO.BIN", 0);  // without regard to case
   EXPECT_EQ(listControl.GetStateImage(Row("zero.bin")), kListStateChecked);
-  list.SetItemCheckState(CdCheckRows::Named, controls::kStateChecked, "missing", 0);
-  list.SetItemCheckState(CdCheckRows::Every, controls::kStatePartly, "", 0);
+  list.SetItemCheckState(CdCheckRows::Named, marks::Mark::Marked, "missing", 0);
+  list.SetItemCheckState(CdCheckRows::Every, marks::Mark::Partly, "", 0);
   EXPECT_EQ(list.GetListCheckSummary(), controls::CheckSummary::AllPartly);
   list.UncheckListItem("big.dat", 999);  // another key: no change
   EXPECT_EQ(listControl.GetStateImage(Row("big.dat")), kListStatePartly);

@@ -86,7 +86,7 @@ TEST_F(TreeFixture, RootClickMarksEverythingAndTheList) {
   ClickFolder(0);
   for (const auto& n : view.Nodes()) EXPECT_EQ(n.mark, marks::Mark::Marked) << n.name;
   for (std::uint32_t k : {0u, 10u, 11u, 20u}) EXPECT_EQ(Image(k), kStateChecked);
-  for (const auto& row : host.Rows()) EXPECT_EQ(row.image, 3);
+  for (const auto& row : host.Rows()) EXPECT_EQ(row.image, controls::kListStateChecked);
   EXPECT_EQ(host.markedBytes, 100u + 1000 + 2000 + 5 + 7);
   EXPECT_EQ(host.markedFiles, 5u);
   EXPECT_EQ(host.markedFolders, 4u);
@@ -206,14 +206,14 @@ TEST_F(TreeFixture, ListFollowsClicksOnTheCaretFolderOnly) {
   view.Tree().Select(Item(10));
   ASSERT_EQ(host.Rows().size(), 3u);
   ClickFolder(20);  // a sibling of the caret: no row changes
-  for (const auto& row : host.Rows()) EXPECT_EQ(row.image, 2);
+  for (const auto& row : host.Rows()) EXPECT_EQ(row.image, controls::kListStateUnchecked);
   ClickFolder(10);  // the caret's own box: every row
-  for (const auto& row : host.Rows()) EXPECT_EQ(row.image, 3);
+  for (const auto& row : host.Rows()) EXPECT_EQ(row.image, controls::kListStateChecked);
   view.Tree().Select(view.RootItem());
   ClickFolder(11);  // deeper, caret Root: A's row shows A's state
   for (const auto& row : host.Rows()) {
     if (row.name == "A") {
-      EXPECT_EQ(row.image, Image(10) + 1);
+      EXPECT_EQ(row.image, controls::ListStateOf(controls::MarkOfTreeState(Image(10))));
     }
   }
 }

@@ -24,7 +24,7 @@ inline constexpr int kListStatePartly = 4;
 // The state image that shows MARK, and the mark an image shows (Unmarked for one without a box).
 constexpr int ListStateOf(marks::Mark mark) { return static_cast<int>(mark) + kListStateUnchecked; }
 constexpr marks::Mark MarkOfListState(int image) {
-  return image == kListStateChecked ? marks::Mark::Marked
+  return image == kListStateChecked  ? marks::Mark::Marked
          : image == kListStatePartly ? marks::Mark::Partly
                                      : marks::Mark::Unmarked;
 }

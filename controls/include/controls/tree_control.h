@@ -24,7 +24,9 @@ inline constexpr int kStatePartly = 3;
 // The state image that shows MARK, and the mark an image shows (Unmarked for one without a box).
 constexpr int TreeStateOf(marks::Mark mark) { return static_cast<int>(mark) + kStateUnchecked; }
 constexpr marks::Mark MarkOfTreeState(int image) {
-  return image == kStateChecked ? marks::Mark::Marked : image == kStatePartly ? marks::Mark::Partly : marks::Mark::Unmarked;
+  return image == kStateChecked  ? marks::Mark::Marked
+         : image == kStatePartly ? marks::Mark::Partly
+                                 : marks::Mark::Unmarked;
 }
 
 // Hit-test flags, as the tree control reports them.

@@ -60,7 +60,8 @@ bool TakesFile(const ListedEntry& child, std::uint8_t type, std::uint32_t folder
   switch (type) {
     case kRecoverAll: return true;
     case kRecoverDeleted: return child.deleted == 1 || folderDeleted == 1;
-    case kRecoverMarked: return child.check == marks::Mark::Marked;
+    case kRecoverMarked:
+      return child.check == marks::Mark::Marked;
     case kRecoverExisting: return !(child.deleted != 0 && folderDeleted != 0);
     default: return false;
   }
@@ -480,7 +481,8 @@ int CLinuxDrive::RecoverFolder(std::uintptr_t treeItem, std::uint32_t inode, con
       if (e.IsFolder()) folderOf.emplace(e.inode, &e);
     }
     for (const auto& e : treeView->Entries()) {
-      if (type == kRecoverMarked && !e.IsFolder() && e.check == marks::Mark::Marked && MatchFilterList(e.name, filters, filterMode) == 0) {
+      if (type == kRecoverMarked && !e.IsFolder() && e.check == marks::Mark::Marked &&
+          MatchFilterList(e.name, filters, filterMode) == 0) {
         ++filteredOutFiles;
       }
       const auto in = folderOf.find(e.parentInode);

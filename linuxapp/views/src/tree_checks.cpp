@@ -69,20 +69,22 @@ void CLeftView::CollectCheckedItems(int state, std::uint32_t inode, TreeItem ite
   }
 }
 
-int CLeftView::SiblingsCheckState(TreeItem item, int state) { return controls::SiblingsCheckState(tree_, item, state); }
+controls::CheckSummary CLeftView::SiblingsCheckState(TreeItem item, int state) {
+  return controls::SiblingsCheckState(tree_, item, state);
+}
 
-int CLeftView::FilesCheckState(std::uint32_t folderInode, int d) {
+int CLeftView::FilesCheckState(std::uint32_t folderInode, controls::CheckSummary d) {
   for (std::size_t i : Index().WithParent(folderInode)) {
     const ListedEntry& record = entries_[i];
     if (record.IsFolder()) continue;
-    if (d == 1 && record.check != marks::Mark::Marked) return 0;
-    if (d == 2 && marks::IsMarked(record.check)) return 0;
+    if (d == controls::CheckSummary::AllChecked && record.check != marks::Mark::Marked) return 0;
+    if (d == controls::CheckSummary::AllUnchecked && marks::IsMarked(record.check)) return 0;
   }
   return 1;
 }
 
-void CLeftView::PropagateCheckUp(int d) {
-  if (d == 3) {
+void CLeftView::PropagateCheckUp(controls::CheckSummary d) {
+  if (d == controls::CheckSummary::Mixed) {
     for (TreeItem a = tree_.GetParent(walkItem_); a != kNoItem; a = tree_.GetParent(a)) {
       SetRecordAndItem(a, marks::Mark::Partly);
       walkItem_ = a;
@@ -98,7 +100,7 @@ void CLeftView::PropagateCheckUp(int d) {
   walkItem_ = parent;
   if (FilesCheckState(tree_.GetItemData(parent), d) == 0) {
     SetRecordAndItem(parent, marks::Mark::Partly);
-  } else if (d == 1) {
+  } else if (d == controls::CheckSummary::AllChecked) {
     SetRecordAndItem(parent, marks::Mark::Marked);
   } else {
     SetRecordAndItem(parent, marks::Mark::Unmarked);
@@ -140,8 +142,7 @@ void CLeftView::ClickStateIcon(TreeItem item) {
 
   if (list_ != nullptr) {
     if (isRoot) {
-      list_->SetItemCheckState(CheckRows::All, state == 1 ? controls::kStateChecked : controls::kStateUnchecked,
-                                std::string());
+      list_->SetItemCheckState(CheckRows::All, state == 1 ? marks::Mark::Marked : marks::Mark::Unmarked, std::string());
     } else {
       SyncListAfterClick(item, state);
     }
@@ -152,14 +153,14 @@ void CLeftView::ClickStateIcon(TreeItem item) {
 void CLeftView::SyncListAfterClick(TreeItem item, int state) {
   const TreeItem selected = tree_.GetSelection();
   if (selected == kNoItem) return;
-  const int code = state == 1 ? controls::kStateChecked : controls::kStateUnchecked;
+  const marks::Mark mark = state == 1 ? marks::Mark::Marked : marks::Mark::Unmarked;
   if (SameItem(item, selected)) {
-    list_->SetItemCheckState(CheckRows::All, code, std::string());
+    list_->SetItemCheckState(CheckRows::All, mark, std::string());
     return;
   }
   for (TreeItem a = tree_.GetParent(selected); a != kNoItem; a = tree_.GetParent(a)) {
     if (SameItem(a, item)) {
-      list_->SetItemCheckState(CheckRows::All, code, std::string());
+      list_->SetItemCheckState(CheckRows::All, mark, std::string());
       return;
     }
   }
@@ -167,7 +168,8 @@ void CLeftView::SyncListAfterClick(TreeItem item, int state) {
     // The row of the first-level folder on the item's path.
     TreeItem top = item;
     while (tree_.GetParent(top) != kNoItem && tree_.GetParent(tree_.GetParent(top)) != kNoItem) top = tree_.GetParent(top);
-    list_->SetItemCheckState(CheckRows::Named, tree_.GetStateImage(top), tree_.GetItemText(top));
+    list_->SetItemCheckState(CheckRows::Named, controls::MarkOfTreeState(tree_.GetStateImage(top)),
+                             tree_.GetItemText(top));
     return;
   }
   // Below the selection: the row of the selection's child on the path to the item.
@@ -179,7 +181,8 @@ void CLeftView::SyncListAfterClick(TreeItem item, int state) {
     if (SameItem(at, item)) {
       TreeItem child = at;
       while (tree_.GetParent(child) != selected) child = tree_.GetParent(child);
-      list_->SetItemCheckState(CheckRows::Named, tree_.GetStateImage(child), tree_.GetItemText(child));
+      list_->SetItemCheckState(CheckRows::Named, controls::MarkOfTreeState(tree_.GetStateImage(child)),
+                               tree_.GetItemText(child));
       return;
     }
     for (TreeItem c = tree_.GetChild(at); c != kNoItem; c = tree_.GetNext(c)) pending.push_back(c);
@@ -243,7 +246,10 @@ void CLeftView::RefreshMarkedTotals() {
 
 void CLeftView::RecountMarks() {
   RefreshMarkedTotals();
-  app_.allMarked = std::all_of(entries_.begin(), entries_.end(), [](const ListedEntry& e) { return e.check == marks::Mark::Marked; }) ? 1 : 0;
+  app_.allMarked =
+      std::all_of(entries_.begin(), entries_.end(), [](const ListedEntry& e) { return e.check == marks::Mark::Marked; })
+          ? 1
+          : 0;
 }
 
 void CLeftView::SettleFolderChecks() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cdengine/tree_nodes.h"
+#include "marks/mark.h"
 
 namespace cd {
 
@@ -79,9 +80,8 @@ class CdListViewPort {
   virtual void ClearListView() = 0;
   // Shows the nodes whose parent key is KEY.
   virtual void FillFromTreeNodes(std::uint32_t key) = 0;
-  // Every row, or the first row named NAME (KEY is not read), takes the check state of STATE, a
-  // tree state image (1 unchecked, 2 checked, 3 partly checked).
-  virtual void SetItemCheckState(CdCheckRows rows, int state, const std::string& name, std::uint32_t key) = 0;
+  // Every row, or the first row named NAME (KEY is not read), shows MARK.
+  virtual void SetItemCheckState(CdCheckRows rows, marks::Mark mark, const std::string& name, std::uint32_t key) = 0;
   // The checked or partly checked row NAME with data KEY becomes unchecked.
   virtual void UncheckListItem(const std::string& name, std::uint32_t key) = 0;
   // The row NAME with data KEY becomes partly checked when GREY says so.

@@ -41,7 +41,7 @@ class CCDView : public CdListViewPort {
   // CdListViewPort
   void ClearListView() override;
   void FillFromTreeNodes(std::uint32_t key) override;
-  void SetItemCheckState(CdCheckRows rows, int state, const std::string& name, std::uint32_t key) override;
+  void SetItemCheckState(CdCheckRows rows, marks::Mark mark, const std::string& name, std::uint32_t key) override;
   void UncheckListItem(const std::string& name, std::uint32_t key) override;
   void GreyListItem(const std::string& name, std::uint32_t key, CdGreyRow grey) override;
   void FindListItem(const std::string& name, std::uint32_t key) override;

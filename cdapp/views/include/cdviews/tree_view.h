@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -53,9 +54,12 @@ class CdTreeView final : public CdTreeViewPort {
   // their items' state images too; for Root, every node. KEY is not read.
   void MarkSubtree(int state, std::uint32_t key, controls::TreeItem item);
   void MarkAll(int state) override { MarkSubtree(state, 0, rootItem_); }
-  std::uint8_t SiblingsCheckState(controls::TreeItem item, int state);
-  int AreChildFilesMarked(std::uint32_t key, int kind);
-  void PropagateCheckUp(int kind);
+  // What ITEM's siblings say after ITEM took STATE (1 checked, 0 unchecked); none for another STATE.
+  std::optional<controls::CheckSummary> SiblingsCheckState(controls::TreeItem item, int state);
+  // 1 when every file directly in the folder with KEY agrees with KIND (AllChecked or AllUnchecked).
+  int AreChildFilesMarked(std::uint32_t key, controls::CheckSummary kind);
+  // One step of the walk up from the walk item after the siblings said KIND.
+  void PropagateCheckUp(controls::CheckSummary kind);
   std::uint8_t LocateRelativeToCaret(std::uint32_t key, const std::string& name);
   void SyncTreeCheckFromList(int state, const std::string& name, const std::string& typeText,
                              controls::CheckSummary summary, std::uint32_t key);

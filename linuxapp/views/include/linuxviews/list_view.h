@@ -94,7 +94,7 @@ class CQuarvelVelnoraView : public ListViewPort {
   // --- Check marks ---
   // The tree sets rows by its state image CODE (1 unchecked, 2 checked, 3 grey): every row, or the
   // first row named NAME.
-  void SetItemCheckState(CheckRows mode, int code, const std::string& name);
+  void SetItemCheckState(CheckRows mode, marks::Mark mark, const std::string& name);
   // What the rows' check boxes say as a whole (AllUnchecked for no rows).
   controls::CheckSummary GetListCheckSummary() const;
   // A left click at POINT, after the control has handled it: a click on a row's state icon flips
