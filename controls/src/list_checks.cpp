@@ -2,7 +2,7 @@
 
 namespace controls {
 
-std::string ListCheckSummary(const ListControl& list) {
+CheckSummary ListCheckSummary(const ListControl& list) {
   const int rows = list.GetItemCount();
   int unchecked = 0, checked = 0, partly = 0;
   for (int row = 0; row < rows; ++row) {
@@ -13,10 +13,10 @@ std::string ListCheckSummary(const ListControl& list) {
       default: break;
     }
   }
-  if (unchecked == rows) return "AllItemsUnchecked";
-  if (checked == rows) return "AllItemsBlackchecked";
-  if (partly == rows) return "AllItemsGreychecked";
-  return "AllItemsAreMixed";
+  if (unchecked == rows) return CheckSummary::AllUnchecked;
+  if (checked == rows) return CheckSummary::AllChecked;
+  if (partly == rows) return CheckSummary::AllPartly;
+  return CheckSummary::Mixed;
 }
 
 }  // namespace controls

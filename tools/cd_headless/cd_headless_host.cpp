@@ -1,4 +1,4 @@
-// The headless CD frame, list view and prompts.
+// The headless CD frame and prompts, with the program's own views over the in-memory controls.
 #include "cd_headless_host.h"
 
 #include "cdengine/commands.h"
@@ -12,9 +12,13 @@ namespace {
 std::string Text(const char* s) { return s != nullptr ? s : ""; }
 }
 
-CdHeadlessHost::CdHeadlessHost(std::FILE* out) : treeView(treeControl, app), reader(app, this), out_(out) {
+CdHeadlessHost::CdHeadlessHost(std::FILE* out)
+    : treeView(treeControl, app), listView(listControl, app), reader(app, this), out_(out) {
   treeView.SetFrame(this);
-  treeView.SetListView(this);
+  treeView.SetListView(&listView);
+  listView.SetTreeView(&treeView);
+  listView.SetFrame(this);
+  listView.InsertColumns();
 }
 
 void CdHeadlessHost::Print(const std::string& line) {
@@ -103,93 +107,29 @@ int CdHeadlessHost::PumpMessages() {
   return 1;
 }
 
-void CdHeadlessHost::FillFromTreeNodes(std::uint32_t key) {
-  rows.clear();
-  hotRow = -1;
-  for (std::uint32_t i : treeView.ChildrenOf(key)) {
-    const TreeItemNode& node = treeView.Nodes()[i];
-    rows.push_back({node.name, node.key, node.type, node.mark == 1 ? 3 : node.mark == 2 ? 4 : 2});
-  }
-}
-
-void CdHeadlessHost::SetItemCheckState(CdCheckRows which, int state, const std::string& name, std::uint32_t) {
-  if (which == CdCheckRows::Every) {
-    if (state < 1 || state > 3) return;
-    for (auto& row : rows) row.image = state + 1;
-    return;
-  }
-  for (auto& row : rows) {
-    if (row.name.size() != name.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < name.size() && same; ++i) {
-      same = std::tolower(static_cast<unsigned char>(row.name[i])) == std::tolower(static_cast<unsigned char>(name[i]));
-    }
-    if (!same) continue;
-    row.image = state == 2 ? 3 : state == 1 ? 2 : 4;
-    return;
-  }
-}
-
-void CdHeadlessHost::UncheckListItem(const std::string& name, std::uint32_t key) {
-  for (auto& row : rows) {
-    if (row.name == name && row.key == key) {
-      if (row.image == 3 || row.image == 4) row.image = 2;
-      return;
-    }
-  }
-}
-
-void CdHeadlessHost::GreyListItem(const std::string& name, std::uint32_t key, CdGreyRow grey) {
-  for (auto& row : rows) {
-    if (row.name == name && row.key == key) {
-      if (grey == CdGreyRow::Grey) row.image = 4;
-      return;
-    }
-  }
-}
-
-void CdHeadlessHost::FindListItem(const std::string& name, std::uint32_t key) {
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].name == name && rows[i].key == key) {
-      hotRow = static_cast<int>(i);
-      return;
-    }
-  }
-}
-
-std::string CdHeadlessHost::GetListCheckSummary() const {
-  std::size_t unchecked = 0, checked = 0, grey = 0;
-  for (const auto& row : rows) {
-    if (row.image == 2) ++unchecked;
-    if (row.image == 3) ++checked;
-    if (row.image == 4) ++grey;
-  }
-  if (unchecked == rows.size()) return "AllItemsUnchecked";
-  if (checked == rows.size()) return "AllItemsBlackchecked";
-  if (grey == rows.size()) return "AllItemsGreychecked";
-  return "AllItemsAreMixed";
-}
-
 void CdHeadlessHost::ClickListRow(const std::string& name, std::uint32_t key) {
-  for (auto& row : rows) {
-    if (row.name != name || row.key != key) continue;
-    int state = 0;
-    if (row.image == 2) {
-      row.image = 3;
-      state = 1;
-    } else {
-      app.allMarked = 0;
-      row.image = 2;
+  for (int row = 0; row < listControl.GetItemCount(); ++row) {
+    controls::ListRect box;
+    if (listControl.GetItemText(row, views::kCdColName) != name || listControl.GetItemData(row) != key ||
+        !listControl.GetStateIconRect(row, box)) {
+      continue;
     }
-    const std::string typeText = row.type == 2 ? "Dir" : "File";
-    treeView.SetNodeMark(state, key, name, row.type);
-    treeView.SyncTreeCheckFromList(state, name, typeText, GetListCheckSummary(), key);
-    break;
+    listView.OnLButtonDown({box.x + box.width / 2, box.y + box.height / 2});
+    return;
   }
-  markedFolders = markedFiles = 0;
-  markedBytes = treeView.CountMarked(&markedFolders, &markedFiles);
-  UpdateMarkedPane();
-  app.markedBytesFlag = markedBytes != 0;
+}
+
+std::vector<CdHeadlessHost::ShownRow> CdHeadlessHost::Rows() const {
+  std::vector<ShownRow> rows;
+  for (int row = 0; row < listControl.GetItemCount(); ++row) {
+    rows.push_back({listControl.GetItemText(row, views::kCdColName), listControl.GetStateImage(row)});
+  }
+  return rows;
+}
+
+std::string CdHeadlessHost::HotRowName() const {
+  const int row = listControl.GetHotItem();
+  return row != controls::kNoRow ? listControl.GetItemText(row, views::kCdColName) : std::string();
 }
 
 CdAnswer CdHeadlessHost::MessageBox(const std::string& text, const std::string& caption, CdButtons buttons) {

@@ -1,6 +1,6 @@
-// The CD frame, its two views and the prompts without a window: an in-memory tree control under
-// the real tree-view behaviour, a list of the selected folder's rows, and log rows and messages
-// kept (and printed as LOG and MSG lines when given an output).
+// The CD frame, its two views and the prompts without a window: the real tree and list views over
+// in-memory tree and list controls, and log rows and messages kept (and printed as LOG and MSG
+// lines when given an output).
 #pragma once
 
 #include <cstdio>
@@ -12,27 +12,23 @@
 #include "cdengine/app_state.h"
 #include "cdengine/cd_reader.h"
 #include "cdengine/ports.h"
+#include "cdviews/cd_list_view.h"
 #include "cdviews/tree_view.h"
+#include "controls/memory_list_control.h"
 #include "controls/memory_tree_control.h"
 #include "host_lines.h"
 
 namespace cd::headless {
 
-// A row of the list view: the node it shows and its state image (2 unchecked, 3 checked, 4 partly).
-struct CdListRow {
-  std::string name;
-  std::uint32_t key = 0;
-  std::uint8_t type = 0;
-  int image = 2;
-};
-
-class CdHeadlessHost : public CdFrame, public CdListViewPort, public CdPrompts {
+class CdHeadlessHost : public CdFrame, public CdPrompts {
  public:
   explicit CdHeadlessHost(std::FILE* out = nullptr);
 
   CdAppState app;
   controls::MemoryTreeControl treeControl;
   views::CdTreeView treeView;
+  controls::MemoryListControl listControl;
+  views::CCDView listView;
   CCDReader reader;
 
   // CdFrame
@@ -49,21 +45,19 @@ class CdHeadlessHost : public CdFrame, public CdListViewPort, public CdPrompts {
   int PumpMessages() override;
   void EnableToolbarButton(int, bool) override {}
   CdTreeViewPort* GetLeftPane() override { return &treeView; }
-  CdListViewPort* GetRightPane() override { return this; }
+  CdListViewPort* GetRightPane() override { return &listView; }
   CdPrompts& GetPrompts() override { return *this; }
 
-  // CdListViewPort
-  void ClearListView() override { rows.clear(); }
-  void FillFromTreeNodes(std::uint32_t key) override;
-  void SetItemCheckState(CdCheckRows rows, int state, const std::string& name, std::uint32_t key) override;
-  void UncheckListItem(const std::string& name, std::uint32_t key) override;
-  void GreyListItem(const std::string& name, std::uint32_t key, CdGreyRow grey) override;
-  void FindListItem(const std::string& name, std::uint32_t key) override;
-
-  // The list view's summary word of its rows.
-  std::string GetListCheckSummary() const;
   // A click on the check box of the row NAME with data KEY of the shown folder.
   void ClickListRow(const std::string& name, std::uint32_t key);
+  // The list's rows as tests read them: name and state image (controls::kListStateUnchecked...).
+  struct ShownRow {
+    std::string name;
+    int image = 0;
+  };
+  std::vector<ShownRow> Rows() const;
+  // The name of the row Find made the hot row; empty when there is none.
+  std::string HotRowName() const;
 
   // CdPrompts: OK/Cancel boxes are answered with okCancelAnswer; the drive dialog keeps the choice.
   CdAnswer MessageBox(const std::string& text, const std::string& caption, CdButtons buttons) override;
@@ -72,8 +66,6 @@ class CdHeadlessHost : public CdFrame, public CdListViewPort, public CdPrompts {
 
   std::vector<probe::LogRow> log;
   std::vector<probe::ShownMessage> messages;
-  std::vector<CdListRow> rows;
-  int hotRow = -1;
   bool barShown = false;
   std::uint32_t barRange = 0;
   std::uint32_t barSteps = 0;

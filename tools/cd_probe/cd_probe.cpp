@@ -82,7 +82,7 @@ void PrintTree(CdHeadlessHost& host, std::FILE* out) {
     *p++ = '\t';
     p = PutNumber(p, n.parentKey);
     p = n.type == 2 ? std::copy_n("\tdir\t", 5, p) : std::copy_n("\tfile\t", 6, p);
-    p = PutNumber(p, n.mark);
+    p = PutNumber(p, static_cast<unsigned>(n.mark));
     *p++ = '\t';
     p = PutNumber(p, n.existence);
     *p++ = '\t';
@@ -121,7 +121,7 @@ void Check(CdHeadlessHost& host, std::uint32_t key) {
     if (node.key != key || node.type != 1) continue;
     const std::string name = node.name;
     view.SelectItemByKey(node.parentKey);
-    host.FillFromTreeNodes(node.parentKey);
+    host.listView.FillFromTreeNodes(node.parentKey);
     host.ClickListRow(name, key);
     return;
   }

@@ -49,7 +49,7 @@ class HeadlessHost : public FrameServices, public TreeViewPort, public ListViewP
   void FreeEntryLists() override { entries.Clear(); }
   EntryList& Entries() override { return entries; }
   void UncheckEntry(std::uintptr_t, Uncheck) override {}
-  void SetItemStateImage(std::uintptr_t item, int image) override { stateImages.emplace_back(item, image); }
+  void SetItemMark(std::uintptr_t item, marks::Mark mark) override { itemMarks.emplace_back(item, mark); }
 
   // ListViewPort
   void ClearListView() override {}
@@ -95,7 +95,7 @@ class HeadlessHost : public FrameServices, public TreeViewPort, public ListViewP
   // The File already exists answer of the scan-information file.
   ScanFileExistsDecision onScanExists = ScanFileExistsDecision::Overwrite;
   // Every state image set on a tree item: (item, image).
-  std::vector<std::pair<std::uintptr_t, int>> stateImages;
+  std::vector<std::pair<std::uintptr_t, marks::Mark>> itemMarks;
   // Runs inside every pump, as a user's command would (a test's Stop, say).
   std::function<void(HeadlessHost&)> onPump;
 

@@ -85,9 +85,10 @@ void PrintDrives(Probe& p) {
 void PrintTree(Probe& p) {
   for (const auto& e : p.host.entries) {
     std::fprintf(p.out, "ENTRY\t%u\t%u\t%s\t%u\t%u\t%u\t%llu\t%lld\t%lld\t%lld\t%s\n", e.inode, e.parentInode,
-                 e.IsFolder() ? "dir" : "file", e.deleted, e.lost, e.check, static_cast<unsigned long long>(e.size),
-                 static_cast<long long>(e.accessTime), static_cast<long long>(e.changeTime),
-                 static_cast<long long>(e.modificationTime), EscapeField(e.name).c_str());
+                 e.IsFolder() ? "dir" : "file", e.deleted, e.lost, static_cast<unsigned>(e.check),
+                 static_cast<unsigned long long>(e.size), static_cast<long long>(e.accessTime),
+                 static_cast<long long>(e.changeTime), static_cast<long long>(e.modificationTime),
+                 EscapeField(e.name).c_str());
   }
   const CLinuxDrive* drive = App().currentDrive.get();
   std::fprintf(p.out, "TOTAL\t%u\t%u\t%u\t%llu\n", drive ? drive->entries : 0, drive ? drive->folders : 0,
@@ -113,18 +114,18 @@ void CheckEntries(Probe& p, const std::vector<std::uint32_t>& inodes) {
   for (std::uint32_t inode : inodes) {
     for (auto& e : list) {
       if (e.inode != inode) continue;
-      e.check = 1;
+      e.check = marks::Mark::Marked;
       std::unordered_set<std::uint32_t> seen;
       for (auto it = folders.find(e.parentInode); it != folders.end() && seen.insert(it->first).second;
            it = folders.find(it->second->parentInode)) {
-        if (it->second->check != 1) it->second->check = 2;
+        if (it->second->check != marks::Mark::Marked) it->second->check = marks::Mark::Partly;
       }
     }
   }
   p.host.markedFolders = p.host.markedFiles = 0;
   p.host.markedBytes = 0;
   for (const auto& e : list) {
-    if (e.check != 1 && e.check != 2) continue;
+    if (!marks::IsMarked(e.check)) continue;
     (e.IsFolder() ? p.host.markedFolders : p.host.markedFiles) += 1;
     p.host.markedBytes += e.size;
   }

@@ -162,7 +162,7 @@ TEST_F(MainRoad, MarksFromTreeAndListRecoverSelectedAndClear) {
   ASSERT_TRUE(tree.GetStateIconRect(Node("docs")->treeItem, box));
   Click(tree.Window(), box.x + box.width / 2, box.y + box.height / 2);
   EXPECT_EQ(tree.GetStateImage(Node("docs")->treeItem), controls::kStateChecked);
-  EXPECT_EQ(Node("todo.doc")->mark, 1);
+  EXPECT_EQ(Node("todo.doc")->mark, marks::Mark::Marked);
   EXPECT_EQ(tree.GetStateImage(tree.GetRoot()), controls::kStatePartly);
   // The box of "one.bin" in the list (Root shown).
   controls::WxListControl& list = frame->List();
@@ -172,7 +172,7 @@ TEST_F(MainRoad, MarksFromTreeAndListRecoverSelectedAndClear) {
   ASSERT_TRUE(list.GetStateIconRect(row, rowBox));
   Click(list.ItemWindow(), rowBox.x + rowBox.width / 2, rowBox.y + rowBox.height / 2);
   EXPECT_EQ(list.GetStateImage(row), controls::kListStateChecked);
-  EXPECT_EQ(Node("one.bin")->mark, 1);
+  EXPECT_EQ(Node("one.bin")->mark, marks::Mark::Marked);
   EXPECT_EQ(CdApp().somethingMarked, 1);
   EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2).ToStdString().rfind("   Marked ", 0), 0u);
   EXPECT_EQ(frame->markedFiles, 4u);  // one.bin, readme.txt, todo.doc, README
@@ -187,7 +187,7 @@ TEST_F(MainRoad, MarksFromTreeAndListRecoverSelectedAndClear) {
   }
   // The marks are gone from the tree, the list and the nodes.
   EXPECT_EQ(tree.GetStateImage(Node("docs")->treeItem), controls::kStateUnchecked);
-  EXPECT_EQ(Node("todo.doc")->mark, 0);
+  EXPECT_EQ(Node("todo.doc")->mark, marks::Mark::Unmarked);
   EXPECT_EQ(list.GetStateImage(list.FindItem(controls::kNoRow, "one.bin")), controls::kListStateUnchecked);
   EXPECT_EQ(CdApp().recovering, 0);
 }
@@ -217,7 +217,7 @@ TEST_F(MainRoad, FoldersNamedRootAreFolders) {
   // list's rows (the root's) only its own changes.
   ClickTreeBox(tree, top->treeItem);
   EXPECT_EQ(tree.GetStateImage(Node("sub")->treeItem), controls::kStateChecked);
-  EXPECT_EQ(Node("g")->mark, 1);
+  EXPECT_EQ(Node("g")->mark, marks::Mark::Marked);
   EXPECT_EQ(tree.GetStateImage(tree.GetRoot()), controls::kStatePartly);
   controls::WxListControl& list = frame->List();
   EXPECT_EQ(list.GetStateImage(list.FindItem(controls::kNoRow, "docs")), controls::kListStateUnchecked);
@@ -278,8 +278,8 @@ TEST_F(MainRoad, EntriesSharingAnExtentAreMarkedAndRecoveredWhereTicked) {
     EXPECT_EQ(list.GetStateImage(row), controls::kListStateChecked) << name;
   }
   for (const char* name : {"x.txt", "e"}) {
-    EXPECT_EQ(entry(b, name)->mark, 1) << name;
-    EXPECT_EQ(entry(a, name)->mark, 0) << name;
+    EXPECT_EQ(entry(b, name)->mark, marks::Mark::Marked) << name;
+    EXPECT_EQ(entry(a, name)->mark, marks::Mark::Unmarked) << name;
   }
   EXPECT_EQ(frame->Tree().GetStateImage(b->treeItem), controls::kStateChecked);
   EXPECT_EQ(frame->Tree().GetStateImage(a->treeItem), controls::kStateUnchecked);
@@ -290,7 +290,7 @@ TEST_F(MainRoad, EntriesSharingAnExtentAreMarkedAndRecoveredWhereTicked) {
   for (const auto& [path, bytes] : Files(work / "Root")) written.insert(path);
   EXPECT_EQ(written, (std::set<std::string>{"b/e", "b/x.txt"}));
   EXPECT_TRUE(ReadFile(work / "Root/b/x.txt") == ReadFile(kFixtures / "links/b/x.txt"));
-  EXPECT_EQ(entry(b, "x.txt")->mark, 0);
+  EXPECT_EQ(entry(b, "x.txt")->mark, marks::Mark::Unmarked);
   EXPECT_EQ(frame->Log()->Rows().back().text, "Saved 2 Files in 2 Dirs");
 }
 
@@ -362,7 +362,7 @@ TEST_F(MainRoad, ARefusedImageLeavesNoTreeWithoutEntries) {
   wxTEST_DIALOG(frame->OpenImageCmd(plain.string()), ExpectMessage("Invalid Image File Selected"));
   EXPECT_EQ(frame->LeftView().NodeCount(), 14u);
   ASSERT_NE(Node("todo.doc"), nullptr);
-  EXPECT_EQ(Node("todo.doc")->mark, 1);
+  EXPECT_EQ(Node("todo.doc")->mark, marks::Mark::Marked);
   EXPECT_EQ(frame->Tree().GetStateImage(Node("notes")->treeItem), controls::kStateChecked);
   EXPECT_EQ(frame->List().GetItemCount(), 8);
   EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), total);

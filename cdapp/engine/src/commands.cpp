@@ -136,9 +136,9 @@ void SelectAll(CCDReader& reader) {
   CdAppState& app = *reader.app;
   app.somethingMarked = 1;
   app.allMarked = 1;
-  if (CdTreeViewPort* tree = frame.GetLeftPane()) tree->MarkSubtree(1, 0, tree->RootItem());
+  if (CdTreeViewPort* tree = frame.GetLeftPane()) tree->MarkAll(1);
   if (CdListViewPort* list = frame.GetRightPane()) {
-    list->SetItemCheckState(CdCheckRows::Every, controls::kStateChecked, std::string(), 0);
+    list->SetItemCheckState(CdCheckRows::Every, marks::Mark::Marked, std::string(), 0);
   }
   char text[128];
   std::snprintf(text, sizeof text, "   Marked %llu MB in %ld Files in %ld Folders",
@@ -151,9 +151,9 @@ void UnselectAll(CCDReader& reader) {
   CdFrame& frame = *reader.frame;
   CdAppState& app = *reader.app;
   app.allMarked = app.somethingMarked = app.markedBytesFlag = 0;
-  if (CdTreeViewPort* tree = frame.GetLeftPane()) tree->MarkSubtree(0, 0, tree->RootItem());
+  if (CdTreeViewPort* tree = frame.GetLeftPane()) tree->MarkAll(0);
   if (CdListViewPort* list = frame.GetRightPane()) {
-    list->SetItemCheckState(CdCheckRows::Every, controls::kStateUnchecked, std::string(), 0);
+    list->SetItemCheckState(CdCheckRows::Every, marks::Mark::Unmarked, std::string(), 0);
   }
   frame.SetMarkedPaneText("   Marked 0 Bytes in 0 Files in 0 Folders");
 }

@@ -1,7 +1,6 @@
-// Recovery of marked, all or deleted CD files. The walk over the tree keeps its own stack of
-// folders (no recursion a deep tree could drive past the stack), each open below its parent, so
-// paths of any length are written, nothing is written outside the destination and no link is
-// followed.
+// Recovery of marked, all or deleted CD files: the writer the tree view's walk hands its folders
+// to. Each destination folder is open below its parent, so paths of any length are written,
+// nothing is written outside the destination and no link is followed.
 #include "cdengine/recovery.h"
 
 #include <fcntl.h>
@@ -21,9 +20,6 @@
 #include "platform/output_tree.h"
 
 namespace cd {
-
-using controls::kNoItem;
-using controls::TreeItem;
 
 namespace {
 
@@ -56,15 +52,38 @@ bool MakeDirectory(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool IsMarkedImage(int image) { return image == controls::kStateChecked || image == controls::kStatePartly; }
-
-class Recovery {
+class Recovery final : public CdRecoveryWriter {
  public:
   Recovery(CCDReader& reader, const std::string& destination, int mode)
-      : r_(reader), frame_(*reader.frame), app_(*reader.app), view_(*reader.treeView), tree_(view_.Tree()),
-        list_(reader.listView), destination_(destination), mode_(mode) {}
+      : r_(reader),
+        frame_(*reader.frame),
+        app_(*reader.app),
+        view_(*reader.treeView),
+        list_(reader.listView),
+        destination_(destination),
+        mode_(mode) {}
+  ~Recovery() override { Close(); }
 
-  void Run();
+  // Disables the commands, resets the counts, starts the bar over STEPS and makes the destination.
+  void Start(std::size_t steps);
+  // The status row of the files saved and not recovered whole.
+  void ReportStatus();
+  // Leaves every folder, the destination too, and ends the bar.
+  void Finish();
+
+  RecoverMode Mode() const override { return static_cast<RecoverMode>(mode_); }
+  bool StopEnds() const override { return frame_.stopFlag != 0; }
+  bool StopAsked() const override { return app_.recoveryStop != 0; }
+  CdFolderEntered EnterFolder(const std::string& name, std::uint32_t key, bool marked, bool isRoot) override;
+  void LeaveFolder() override {
+    if (dirFds_.back() >= 0) ::close(dirFds_.back());
+    dirFds_.pop_back();
+    dirs_.pop_back();
+  }
+  void LeaveFolders() override {
+    while (!dirFds_.empty()) LeaveFolder();
+  }
+  void UpdateMarkedPane() override { frame_.UpdateMarkedPane(); }
 
  private:
   std::string CurrentDirectory() const {
@@ -76,9 +95,8 @@ class Recovery {
     const int matched = MatchesFileFilter(r_, name);
     return (matched == 1 && frame_.filterMode == 1) || (matched == 0 && frame_.filterMode == 0);
   }
-  void RecoverSubtree(TreeItem start);
-  bool EnterFolder(TreeItem item, bool& pushed);
-  void RecoverDirectoryFiles(TreeItem item);
+  // Writes the chosen files of the folder with KEY; false when Stop came among them.
+  bool RecoverDirectoryFiles(std::uint32_t key, CdFolderEntered& entered);
   void SaveRecoveredFile(TreeItemNode& node);
   // The name NODE is written under in the current folder: its own, or, when this recovery has
   // written that name in the folder already (two entries of one folder named alike, on a damaged
@@ -97,23 +115,17 @@ class Recovery {
   // short, the rest sector by sector with the retries, so that a bad sector costs only its own
   // bytes (0xF6) and is counted in the file's row.
   void ReadRun(std::uint64_t offset, std::uint32_t n);
-  // Folders holding a marked file that was not written keep a mark, and so do the folders above
-  // them, so that the next Recover Selected reaches the file.
-  void KeepMarksOfUnwrittenFiles();
-  // Whether a file in folder ITEM or below it is marked.
-  bool HoldsMarkedFiles(TreeItem item);
-  void Uncheck(TreeItem item) {
-    tree_.SetStateImage(item, controls::kStateUnchecked);
-    if (list_ != nullptr) list_->UncheckListItem(tree_.GetItemText(item), tree_.GetItemData(item));
-    view_.UnmarkFolder(item);
-  }
   void StepFiles() { frame_.StepProgress(r_.filesSaved, 0, nullptr, 0, 0, 0); }
+  void Close() {
+    LeaveFolders();
+    if (destinationFd_ >= 0) ::close(destinationFd_);
+    destinationFd_ = -1;
+  }
 
   CCDReader& r_;
   CdFrame& frame_;
   CdAppState& app_;
   CdTreeViewPort& view_;
-  controls::TreeControl& tree_;
   CdListViewPort* list_;
   std::string destination_;
   int mode_;
@@ -124,7 +136,6 @@ class Recovery {
   std::vector<int> dirFds_;
   // Files not recovered whole, for any reason: not written whole, or a read that failed or came short.
   std::uint32_t filesNotWhole_ = 0;
-  std::vector<TreeItem> foldersWithUnwritten_;
   bool stoppedInFile_ = false;  // Stop came while the file being saved was copied
   std::vector<std::uint8_t> run_;  // the run being copied; one buffer for the whole recovery
   std::uint64_t mediumBytes_ = 0;  // the medium's size, taken once at the start
@@ -142,103 +153,51 @@ class Recovery {
     return destinationFd_ >= 0 && std::find(dirFds_.begin(), dirFds_.end(), -1) == dirFds_.end();
   }
   int CurrentFd() const { return dirFds_.empty() ? destinationFd_ : dirFds_.back(); }
-  void LeaveFolder() {
-    if (dirFds_.back() >= 0) ::close(dirFds_.back());
-    dirFds_.pop_back();
-    dirs_.pop_back();
-  }
 };
 
-// Steps 1 to 3 of a folder: false when the stop flag ends the walk here.
-bool Recovery::EnterFolder(TreeItem item, bool& pushed) {
-  pushed = false;
+CdFolderEntered Recovery::EnterFolder(const std::string& name, std::uint32_t key, bool marked, bool isRoot) {
+  CdFolderEntered entered;
   if (frame_.stopFlag) {
     StepFiles();
     frame_.busy = 0;
-    return false;
+    return entered;
   }
-  const bool marked = IsMarkedImage(tree_.GetStateImage(item));
+  entered.walkGoesOn = true;
   // The tree's root is the destination itself; a disc folder of any name, "Root" too, is a folder.
-  if (item != view_.RootItem() && ((mode_ == kRecoverMarked && marked) || mode_ == kRecoverAll)) {
-    const std::string name = platform::FitNameLength(SafeOutputName(tree_.GetItemText(item), tree_.GetItemData(item)));
-    dirFds_.push_back(Writable() ? platform::OpenFolderBelow(CurrentFd(), name) : -1);
-    dirs_.push_back(name);
-    pushed = true;
+  if (!isRoot && ((mode_ == kRecoverMarked && marked) || mode_ == kRecoverAll)) {
+    const std::string folder = platform::FitNameLength(SafeOutputName(name, key));
+    dirFds_.push_back(Writable() ? platform::OpenFolderBelow(CurrentFd(), folder) : -1);
+    dirs_.push_back(folder);
+    entered.opened = true;
   }
   if (((mode_ == kRecoverMarked && marked) || mode_ != kRecoverMarked) && !frame_.stopFlag) {
-    RecoverDirectoryFiles(item);
+    entered.filesDone = RecoverDirectoryFiles(key, entered);
   }
-  return true;
+  return entered;
 }
 
-void Recovery::RecoverSubtree(TreeItem start) {
-  struct Level {
-    TreeItem nextChild;
-    bool pushed;
-  };
-  std::vector<Level> stack;
-  bool pushed = false;
-  if (!EnterFolder(start, pushed)) return;
-  const bool visitChildren = start != view_.RootItem() && mode_ != kRecoverDeleted;
-  stack.push_back({visitChildren ? tree_.GetChild(start) : kNoItem, pushed});
-  while (!stack.empty()) {
-    Level& top = stack.back();
-    TreeItem next = kNoItem;
-    while (top.nextChild != kNoItem) {
-      const TreeItem child = top.nextChild;
-      top.nextChild = tree_.GetNext(child);
-      if (frame_.stopFlag) continue;
-      if (mode_ == kRecoverMarked && !IsMarkedImage(tree_.GetStateImage(child))) continue;
-      next = child;
-      break;
-    }
-    if (next == kNoItem) {
-      if (stack.back().pushed) LeaveFolder();
-      stack.pop_back();
-      continue;
-    }
-    if (!EnterFolder(next, pushed)) {
-      continue;
-    }
-    stack.push_back({tree_.GetChild(next), pushed});
-  }
-}
-
-void Recovery::RecoverDirectoryFiles(TreeItem item) {
-  app_.itemUnderRecovery = item;
+bool Recovery::RecoverDirectoryFiles(std::uint32_t key, CdFolderEntered& entered) {
   ++r_.foldersSaved;
   folderNames_ = nullptr;
   struct stat folder {};
   if (Writable() && ::fstat(CurrentFd(), &folder) == 0) folderNames_ = &namesWritten_[{folder.st_dev, folder.st_ino}];
-  const std::uint32_t key = tree_.GetItemData(item);
   const std::vector<std::uint32_t> children = view_.ChildrenOf(key);
   auto& nodes = view_.Nodes();
   for (std::uint32_t i : children) {
     TreeItemNode& node = nodes[i];
     if (node.type != 1) continue;
-    if (mode_ == kRecoverMarked && node.mark != 1) continue;
+    if (mode_ == kRecoverMarked && node.mark != marks::Mark::Marked) continue;
     if (mode_ == kRecoverDeleted && node.existence != 1) continue;
-    if (app_.recoveryStop) return;
+    if (app_.recoveryStop) return false;
     if (Admitted(node.name)) {
       SaveRecoveredFile(node);
       ++r_.filesSaved;
     }
   }
-  for (std::uint32_t i : children) {
-    if (nodes[i].type == 1 && nodes[i].mark == 1) {
-      foldersWithUnwritten_.push_back(item);
-      break;
-    }
-  }
-  if (mode_ == kRecoverDeleted) return;  // it writes no marked entries: the marks stay
-  if (mode_ == kRecoverMarked) {
-    frame_.UpdateMarkedPane();
-    const TreeItem parent = tree_.GetParent(item);
-    if (parent != kNoItem && parent != view_.RootItem()) Uncheck(item);
-  } else if (IsMarkedImage(tree_.GetStateImage(item))) {
-    frame_.UpdateMarkedPane();
-    tree_.SetStateImage(item, controls::kStateUnchecked);
-  }
+  entered.markedLeft = std::any_of(children.begin(), children.end(), [&](std::uint32_t i) {
+    return nodes[i].type == 1 && nodes[i].mark == marks::Mark::Marked;
+  });
+  return true;
 }
 
 std::uint64_t Recovery::BytesOnMedium(std::uint32_t sector, std::uint64_t length) const {
@@ -340,8 +299,8 @@ void Recovery::SaveRecoveredFile(TreeItemNode& node) {
   if (written && folderNames_ != nullptr) folderNames_->written.insert(name);
   if (!written || r_.failedReads || r_.shortReads) ++filesNotWhole_;
   // A marked file keeps its mark until it is written.
-  if (node.mark == 1 && written) {
-    node.mark = 0;
+  if (node.mark == marks::Mark::Marked && written) {
+    node.mark = marks::Mark::Unmarked;
     if (list_ != nullptr) list_->UncheckListItem(node.name, node.key);
     if (frame_.markedFiles > 0) --frame_.markedFiles;
     frame_.markedBytes = frame_.markedBytes >= node.size ? frame_.markedBytes - node.size : 0;
@@ -365,7 +324,7 @@ void Recovery::SaveRecoveredFile(TreeItemNode& node) {
   StepFiles();
 }
 
-void Recovery::Run() {
+void Recovery::Start(std::size_t steps) {
   for (int cmd : {kCdCmdFileMask, kCdCmdOpenDrive, kCdCmdAddFileFilter, kCdCmdFind, kCdCmdRecoverAll,
                   kCdCmdRecoverSelected, kCdCmdRecoverDeleted}) {
     frame_.EnableToolbarButton(cmd, false);
@@ -376,99 +335,34 @@ void Recovery::Run() {
   frame_.stepsAfterStop = 0;
   r_.filesSaved = 0;
   frame_.busy = 1;
-  const int n = mode_ == kRecoverAll ? static_cast<int>(tree_.GetCount()) : view_.CountFiles(mode_);
-  frame_.StartProgressRange(static_cast<std::uint32_t>(n));
+  frame_.StartProgressRange(static_cast<std::uint32_t>(steps));
   platform::IgnoreFileSizeSignal();
   mediumBytes_ = r_.MediumSectors() * kSectorSize;
   if (MakeDirectory(destination_)) {
     destinationFd_ = ::open(destination_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   }
+}
 
-  const TreeItem root = view_.RootItem();
-  bool stopped = false;
-  if (root != kNoItem) {
-    const int rootImage = tree_.GetStateImage(root);
-    if (mode_ != kRecoverMarked || rootImage == controls::kStateChecked || rootImage == controls::kStatePartly) {
-      RecoverSubtree(root);
-    }
-    for (TreeItem child = tree_.GetChild(root); child != kNoItem; child = tree_.GetNext(child)) {
-      const int image = tree_.GetStateImage(child);
-      if (image == controls::kStateChecked || image == controls::kStatePartly) {
-        RecoverSubtree(child);
-        if (mode_ != kRecoverDeleted) Uncheck(child);
-      } else if (mode_ != kRecoverMarked) {
-        RecoverSubtree(child);
-      }
-      if (app_.recoveryStop) {
-        stopped = true;
-        break;
-      }
-      while (!dirFds_.empty()) LeaveFolder();
-    }
-    if (app_.recoveryStop) stopped = true;  // also a Stop among the root's own files
-    // Files not recovered whole are not counted as saved, and the status says how many.
-    char text[96];
-    std::snprintf(text, sizeof text, "Saved %ld Files in %ld Dirs", static_cast<long>(r_.filesSaved - filesNotWhole_),
-                  static_cast<long>(r_.foldersSaved));
-    char failed[96];
-    std::snprintf(failed, sizeof failed, "%s, %ld Files Not Recovered Whole", stopped ? "Process Stopped" : "Process Completed",
-                  static_cast<long>(filesNotWhole_));
-    const CdLogIcon icon = filesNotWhole_ ? kCdIconError : kCdIconOk;
-    if (!stopped) {
-      if (mode_ != kRecoverDeleted && tree_.GetStateImage(root) == controls::kStatePartly) {
-        tree_.SetStateImage(root, controls::kStateUnchecked);
-      }
-      frame_.AddLogEntry("Recovery Status", text, filesNotWhole_ ? failed : "Process Completed", icon);
-    } else {
-      // Grey the top-level folder that was in progress.
-      TreeItem item = static_cast<TreeItem>(app_.itemUnderRecovery);
-      while (item != kNoItem && tree_.GetParent(item) != kNoItem && tree_.GetParent(item) != root) {
-        item = tree_.GetParent(item);
-      }
-      // Only while it still holds marked files: a stopped Recover All of unmarked files marks nothing.
-      if (item != kNoItem && item != root && HoldsMarkedFiles(item)) {
-        tree_.SetStateImage(item, controls::kStatePartly);
-        if (list_ != nullptr) list_->GreyListItem(tree_.GetItemText(item), tree_.GetItemData(item), CdGreyRow::Grey);
-        if (TreeItemNode* node = view_.FolderOfItem(item)) node->mark = 2;
-      }
-      frame_.AddLogEntry("Recovery Status", text, filesNotWhole_ ? failed : "Process Stopped", icon);
-    }
-    if (mode_ != kRecoverDeleted) KeepMarksOfUnwrittenFiles();
-    app_.logHasRows = 1;
-  }
-  while (!dirFds_.empty()) LeaveFolder();
-  if (destinationFd_ >= 0) ::close(destinationFd_);
-  destinationFd_ = -1;
+void Recovery::ReportStatus() {
+  // Files not recovered whole are not counted as saved, and the status says how many.
+  const bool stopped = app_.recoveryStop != 0;
+  char text[96];
+  std::snprintf(text, sizeof text, "Saved %ld Files in %ld Dirs", static_cast<long>(r_.filesSaved - filesNotWhole_),
+                static_cast<long>(r_.foldersSaved));
+  char failed[96];
+  std::snprintf(failed, sizeof failed, "%s, %ld Files Not Recovered Whole",
+                stopped ? "Process Stopped" : "Process Completed", static_cast<long>(filesNotWhole_));
+  const CdLogIcon icon = filesNotWhole_ ? kCdIconError : kCdIconOk;
+  const char* status = filesNotWhole_ ? failed : stopped ? "Process Stopped" : "Process Completed";
+  frame_.AddLogEntry("Recovery Status", text, status, icon);
+  app_.logHasRows = 1;
+}
+
+void Recovery::Finish() {
+  Close();
   frame_.stopFlag = 1;
   StepFiles();
   frame_.busy = 0;
-  if (mode_ != kRecoverDeleted && root != kNoItem && IsMarkedImage(tree_.GetStateImage(root))) {
-    tree_.SetStateImage(root, controls::kStatePartly);
-  }
-  view_.CountMarked(nullptr, nullptr);
-}
-
-bool Recovery::HoldsMarkedFiles(TreeItem item) {
-  std::vector<TreeItem> pending{item};
-  while (!pending.empty()) {
-    const TreeItem folder = pending.back();
-    pending.pop_back();
-    for (std::uint32_t i : view_.ChildrenOf(tree_.GetItemData(folder))) {
-      if (view_.Nodes()[i].type == 1 && view_.Nodes()[i].mark == 1) return true;
-    }
-    for (TreeItem c = tree_.GetChild(folder); c != kNoItem; c = tree_.GetNext(c)) pending.push_back(c);
-  }
-  return false;
-}
-
-void Recovery::KeepMarksOfUnwrittenFiles() {
-  for (TreeItem item : foldersWithUnwritten_) {
-    for (TreeItem f = item; f != kNoItem; f = tree_.GetParent(f)) {
-      tree_.SetStateImage(f, controls::kStatePartly);
-      if (list_ != nullptr) list_->GreyListItem(tree_.GetItemText(f), tree_.GetItemData(f), CdGreyRow::Grey);
-      if (TreeItemNode* node = view_.FolderOfItem(f)) node->mark = 2;
-    }
-  }
 }
 
 }  // namespace
@@ -509,8 +403,13 @@ bool AddFilterPattern(CCDReader& reader, const std::string& pattern) {
 }
 
 void RecoverItems(CCDReader& reader, const std::string& destination, int mode) {
-  if (reader.treeView == nullptr) return;
-  Recovery(reader, destination, mode).Run();
+  CdTreeViewPort* view = reader.treeView;
+  if (view == nullptr) return;
+  Recovery recovery(reader, destination, mode);
+  recovery.Start(mode == kRecoverAll ? view->ShownFolders() : static_cast<std::size_t>(view->CountFiles(mode)));
+  if (view->WalkRecovery(recovery)) recovery.ReportStatus();
+  recovery.Finish();
+  view->CountMarked(nullptr, nullptr);
 }
 
 }  // namespace cd

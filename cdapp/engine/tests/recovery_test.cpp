@@ -123,7 +123,7 @@ TEST_F(RecoveryFixture, MarkedFolderIsCopiedAndCleared) {
   EXPECT_EQ(host.treeView.Tree().GetStateImage(host.treeView.FindFolder(26)->treeItem), controls::kStateUnchecked);
   for (const auto& n : host.treeView.Nodes()) {
     if (n.name != "Root") {
-      EXPECT_EQ(n.mark, 0) << n.name;
+      EXPECT_EQ(n.mark, marks::Mark::Unmarked) << n.name;
     }
   }
   EXPECT_EQ(host.app.somethingMarked, 0);
@@ -194,7 +194,7 @@ TEST_F(RecoveryFixture, RecoverDeletedKeepsTheMarks) {
   host.treeView.ClickStateIcon(host.treeView.FindFolder(26)->treeItem);
   RecoverFiles(host.reader, dest.string(), kRecoverDeleted);
   EXPECT_EQ(host.treeView.Tree().GetStateImage(host.treeView.FindFolder(26)->treeItem), controls::kStateChecked);
-  EXPECT_EQ(host.treeView.FindNode("b.dat", 34)->mark, 1);
+  EXPECT_EQ(host.treeView.FindNode("b.dat", 34)->mark, marks::Mark::Marked);
   EXPECT_EQ(host.app.somethingMarked, 1);
   RecoverFiles(host.reader, dest.string(), kRecoverMarked);
   EXPECT_EQ(Files(dest / "Root"), (std::vector<std::string>{"dir/b.dat"}));
@@ -208,8 +208,8 @@ TEST_F(RecoveryFixture, WriteFailuresAreReportedAndKeepTheirMarks) {
     std::string out;
     for (const auto& s : Statuses()) out += s + "\n";
     out += host.log.back().text + " / " + host.log.back().status + " / " + std::to_string(host.log.back().icon) + "\n";
-    out += "marks a.txt " + std::to_string(host.treeView.FindNode("a.txt", 30)->mark) + " b.dat " +
-           std::to_string(host.treeView.FindNode("b.dat", 34)->mark) + "\n";
+    out += "marks a.txt " + std::to_string(static_cast<int>(host.treeView.FindNode("a.txt", 30)->mark)) + " b.dat " +
+           std::to_string(static_cast<int>(host.treeView.FindNode("b.dat", 34)->mark)) + "\n";
     out += "root " + std::to_string(host.treeView.Tree().GetStateImage(host.treeView.RootItem())) + " dir " +
            std::to_string(host.treeView.Tree().GetStateImage(host.treeView.FindFolder(26)->treeItem)) + "\n";
     // The file not written whole is not left behind.
@@ -257,14 +257,14 @@ TEST_F(RecoveryFixture, StopEndsAfterTheCurrentFileAndGreysItsFolder) {
   host.treeView.ClickStateIcon(host.treeView.RootItem());
   const controls::TreeItem dir = host.treeView.FindFolder(26)->treeItem;
   host.onPump = [dir](CdHeadlessHost& h) {
-    if (h.app.recovering && h.app.itemUnderRecovery == dir) StopCommand(h.reader);
+    if (h.app.recovering && h.treeView.ItemUnderRecovery() == dir) StopCommand(h.reader);
   };
   RecoverFiles(host.reader, dest.string(), kRecoverMarked);
   EXPECT_EQ(host.log.back().status, "Process Stopped");
   EXPECT_EQ(ReadFile(dest / "Root/dir/b.dat"), Bytes(img, 34, 3));  // the file in progress is finished
   EXPECT_FALSE(fs::exists(dest / "Root/dir/z.dat"));
   EXPECT_EQ(host.treeView.Tree().GetStateImage(dir), controls::kStatePartly);
-  EXPECT_EQ(host.treeView.FindFolder(26)->mark, 2);
+  EXPECT_EQ(host.treeView.FindFolder(26)->mark, marks::Mark::Partly);
 }
 
 // Folders named like the tree's root: /Root/f, /Root/sub/g, /docs/a.txt, /docs/Root/a.txt.
@@ -323,13 +323,14 @@ TEST_F(RootNamedFolders, MarksSpreadAndRecoverSelectedWritesTheMarked) {
   // and of the rows of the root only its own row changes.
   host.treeView.ClickStateIcon(Item(24));
   EXPECT_EQ(Image(26), controls::kStateChecked);
-  EXPECT_EQ(host.treeView.FindNode("g", 31)->mark, 1);
+  EXPECT_EQ(host.treeView.FindNode("g", 31)->mark, marks::Mark::Marked);
   EXPECT_EQ(host.treeView.Tree().GetStateImage(host.treeView.RootItem()), controls::kStatePartly);
-  for (const auto& row : host.rows) EXPECT_EQ(row.image, row.name == "Root" ? 3 : 2) << row.name;
+  for (const auto& row : host.Rows())
+    EXPECT_EQ(row.image, row.name == "Root" ? controls::kListStateChecked : controls::kListStateUnchecked) << row.name;
   // The nested "Root" makes docs partly checked.
   host.treeView.ClickStateIcon(Item(27));
   EXPECT_EQ(Image(25), controls::kStatePartly);
-  EXPECT_EQ(host.treeView.FindNode("a.txt", 33)->mark, 0);
+  EXPECT_EQ(host.treeView.FindNode("a.txt", 33)->mark, marks::Mark::Unmarked);
   RecoverFiles(host.reader, dest.string(), kRecoverMarked);
   EXPECT_EQ(Written(), Source(false));
   EXPECT_EQ(host.log.back().status, "Process Completed");
@@ -364,7 +365,7 @@ TEST(SharedExtents, RecoverSelectedWritesTheEntriesTicked) {
   EXPECT_EQ(host.log.back().text, "Saved 2 Files in 2 Dirs");  // Root and b
   for (const auto& n : host.treeView.Nodes()) {
     if (n.type == 1) {
-      EXPECT_EQ(n.mark, 0) << n.name << " in " << n.parentKey;
+      EXPECT_EQ(n.mark, marks::Mark::Unmarked) << n.name << " in " << n.parentKey;
     }
   }
 }

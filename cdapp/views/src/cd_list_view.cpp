@@ -47,9 +47,8 @@ void CCDView::FillFromTreeNodes(std::uint32_t key) {
     for (std::uint32_t index : tree_->ChildrenOf(key)) {
       const TreeItemNode& node = tree_->Nodes()[index];
       const int row = list_.InsertItem(list_.GetItemCount(), node.name, node.type == 2 ? 0 : 1);
-      list_.SetStateImage(row, node.mark == 1   ? controls::kListStateChecked
-                               : node.mark == 2 ? controls::kListStatePartly
-                                                : controls::kListStateUnchecked);
+      list_.SetStateImage(
+          row, node.mark <= marks::Mark::Partly ? controls::ListStateOf(node.mark) : controls::kListStateUnchecked);
       list_.SetItemData(row, node.key);
       char text[32];
       list_.SetItemText(row, kCdColType, node.type == 2 ? "Dir" : "File");
@@ -65,17 +64,13 @@ void CCDView::FillFromTreeNodes(std::uint32_t key) {
   if (arrow_ != nullptr) arrow_->SetSortImage(list_.GetItemCount() > 0 ? sortColumn_ : kCdNoSortColumn, app_.sortAscending);
 }
 
-void CCDView::SetItemCheckState(CdCheckRows rows, int state, const std::string& name, std::uint32_t) {
+void CCDView::SetItemCheckState(CdCheckRows rows, marks::Mark mark, const std::string& name, std::uint32_t) {
   if (rows == CdCheckRows::Every) {
-    if (state < controls::kStateUnchecked || state > controls::kStatePartly) return;
-    for (int row = 0; row < list_.GetItemCount(); ++row) list_.SetStateImage(row, state + 1);
+    for (int row = 0; row < list_.GetItemCount(); ++row) list_.SetStateImage(row, controls::ListStateOf(mark));
     return;
   }
   const int row = list_.FindItem(kNoRow, name);
-  if (row == kNoRow) return;
-  list_.SetStateImage(row, state == controls::kStateChecked     ? controls::kListStateChecked
-                           : state == controls::kStateUnchecked ? controls::kListStateUnchecked
-                                                                : controls::kListStatePartly);
+  if (row != kNoRow) list_.SetStateImage(row, controls::ListStateOf(mark));
 }
 
 int CCDView::RowOf(const std::string& name, std::uint32_t key) const {
@@ -109,9 +104,7 @@ void CCDView::FindListItem(const std::string& name, std::uint32_t key) {
   }
 }
 
-std::string CCDView::GetListCheckSummary() const {
-  return controls::ListCheckSummary(list_);
-}
+controls::CheckSummary CCDView::GetListCheckSummary() const { return controls::ListCheckSummary(list_); }
 
 void CCDView::ClickRowStateIcon(int row) {
   const std::uint32_t data = row != kNoRow ? list_.GetItemData(row) : 0;

@@ -109,7 +109,9 @@ void CdFileMask::Apply(CCDReader& reader, CdTreeView& view, CdDate today) {
     node.mark = m.mark;
     node.existence = m.existence;
     // A folder shows its mark, so the tree, the list and recovery agree on what is marked.
-    if (node.treeItem != controls::kNoItem) tree.SetStateImage(node.treeItem, node.mark <= 2 ? node.mark + 1 : 1);
+    if (node.treeItem != controls::kNoItem)
+      tree.SetStateImage(node.treeItem, node.mark <= marks::Mark::Partly ? controls::TreeStateOf(node.mark)
+                                                                         : controls::kStateUnchecked);
     if (node.type == 2) {
       ++folders;
     } else {

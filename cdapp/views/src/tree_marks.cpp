@@ -12,8 +12,8 @@ using controls::kNoItem;
 using controls::TreeItem;
 
 void CdTreeView::SetMark(TreeItemNode& node, int state) {
-  node.mark = state == 1 ? 1 : 0;
-  if (node.treeItem != kNoItem) tree_.SetStateImage(node.treeItem, state == 1 ? controls::kStateChecked : controls::kStateUnchecked);
+  node.mark = state == 1 ? marks::Mark::Marked : marks::Mark::Unmarked;
+  if (node.treeItem != kNoItem) tree_.SetStateImage(node.treeItem, controls::TreeStateOf(node.mark));
 }
 
 void CdTreeView::MarkSubtree(int state, std::uint32_t /*key*/, TreeItem item) {
@@ -39,23 +39,23 @@ void CdTreeView::MarkSubtree(int state, std::uint32_t /*key*/, TreeItem item) {
   }
 }
 
-std::uint8_t CdTreeView::SiblingsCheckState(TreeItem item, int state) {
-  if (state != 0 && state != 1) return 0;
-  return static_cast<std::uint8_t>(controls::SiblingsCheckState(tree_, item, state));
+std::optional<controls::CheckSummary> CdTreeView::SiblingsCheckState(TreeItem item, int state) {
+  if (state != 0 && state != 1) return std::nullopt;
+  return controls::SiblingsCheckState(tree_, item, state);
 }
 
-int CdTreeView::AreChildFilesMarked(std::uint32_t key, int kind) {
+int CdTreeView::AreChildFilesMarked(std::uint32_t key, controls::CheckSummary kind) {
   for (std::uint32_t i : ChildrenOf(key)) {
     const TreeItemNode& node = nodes_[i];
     if (node.type != 1) continue;
-    if (kind == 1 && (node.mark == 0 || node.mark == 2)) return 0;
-    if (kind == 2 && (node.mark == 1 || node.mark == 2)) return 0;
+    if (kind == controls::CheckSummary::AllChecked && node.mark != marks::Mark::Marked) return 0;
+    if (kind == controls::CheckSummary::AllUnchecked && marks::IsMarked(node.mark)) return 0;
   }
   return 1;
 }
 
-void CdTreeView::PropagateCheckUp(int kind) {
-  if (kind == 3) {
+void CdTreeView::PropagateCheckUp(controls::CheckSummary kind) {
+  if (kind == controls::CheckSummary::Mixed) {
     for (;;) {
       const TreeItem parent = tree_.GetParent(walkItem_);
       if (parent == kNoItem) {
@@ -64,13 +64,13 @@ void CdTreeView::PropagateCheckUp(int kind) {
       }
       ++level_;
       if (TreeItemNode* node = FolderOfItem(parent)) {
-        node->mark = 2;
+        node->mark = marks::Mark::Partly;
         tree_.SetStateImage(parent, controls::kStatePartly);
       }
       walkItem_ = parent;
     }
   }
-  if (kind != 1 && kind != 2) return;
+  if (kind != controls::CheckSummary::AllChecked && kind != controls::CheckSummary::AllUnchecked) return;
   const TreeItem parent = tree_.GetParent(walkItem_);
   if (parent == kNoItem) {
     walkFinished_ = 1;
@@ -81,10 +81,10 @@ void CdTreeView::PropagateCheckUp(int kind) {
   TreeItemNode* node = FolderOfItem(parent);
   if (node == nullptr) return;
   if (AreChildFilesMarked(tree_.GetItemData(parent), kind) == 1) {
-    node->mark = kind == 1 ? 1 : 0;
-    tree_.SetStateImage(parent, kind == 1 ? controls::kStateChecked : controls::kStateUnchecked);
+    node->mark = kind == controls::CheckSummary::AllChecked ? marks::Mark::Marked : marks::Mark::Unmarked;
+    tree_.SetStateImage(parent, controls::TreeStateOf(node->mark));
   } else {
-    node->mark = 2;
+    node->mark = marks::Mark::Partly;
     tree_.SetStateImage(parent, controls::kStatePartly);
   }
 }
@@ -123,32 +123,32 @@ void CdTreeView::ClickStateIcon(TreeItem item) {
 
   // Bring the list (the caret item's children) in step.
   if (list_ != nullptr) {
-    const int image = newState + 1;
+    const marks::Mark mark = newState == 1 ? marks::Mark::Marked : marks::Mark::Unmarked;
     const TreeItem caret = tree_.GetSelection();
     const bool caretIsRoot = caret != kNoItem && caret == rootItem_;
     if (clickedRoot || caret == item) {
-      list_->SetItemCheckState(CdCheckRows::Every, image, std::string(), 0);
+      list_->SetItemCheckState(CdCheckRows::Every, mark, std::string(), 0);
     } else if (level_ == 1) {
       if (caretIsRoot) {
-        list_->SetItemCheckState(CdCheckRows::Named, image, text, data);
+        list_->SetItemCheckState(CdCheckRows::Named, mark, text, data);
       } else if (LocateRelativeToCaret(data, text) == 1) {
-        list_->SetItemCheckState(CdCheckRows::Every, image, std::string(), 0);
+        list_->SetItemCheckState(CdCheckRows::Every, mark, std::string(), 0);
       }
     } else if (caretIsRoot) {
       TreeItem top = item;
       while (tree_.GetParent(top) != kNoItem && tree_.GetParent(tree_.GetParent(top)) != kNoItem) top = tree_.GetParent(top);
-      list_->SetItemCheckState(CdCheckRows::Named, tree_.GetStateImage(top), tree_.GetItemText(top),
-                               tree_.GetItemData(top));
+      list_->SetItemCheckState(CdCheckRows::Named, controls::MarkOfTreeState(tree_.GetStateImage(top)),
+                               tree_.GetItemText(top), tree_.GetItemData(top));
     } else {
       const std::uint8_t where = LocateRelativeToCaret(data, text);
       if (where == 1) {
-        list_->SetItemCheckState(CdCheckRows::Every, image, std::string(), 0);
+        list_->SetItemCheckState(CdCheckRows::Every, mark, std::string(), 0);
       } else if (where == 2) {
         TreeItem child = item;
         while (child != kNoItem && tree_.GetParent(child) != caret) child = tree_.GetParent(child);
         if (child != kNoItem) {
-          list_->SetItemCheckState(CdCheckRows::Named, tree_.GetStateImage(child), tree_.GetItemText(child),
-                                   tree_.GetItemData(child));
+          list_->SetItemCheckState(CdCheckRows::Named, controls::MarkOfTreeState(tree_.GetStateImage(child)),
+                                   tree_.GetItemText(child), tree_.GetItemData(child));
         }
       }
     }
@@ -172,15 +172,15 @@ bool CdTreeView::OnLButtonDown(controls::TreePoint point) {
 }
 
 void CdTreeView::SyncTreeCheckFromList(int state, const std::string& name, const std::string& typeText,
-                                       const std::string& summary, std::uint32_t key) {
+                                       controls::CheckSummary summary, std::uint32_t key) {
   const TreeItem caret = tree_.GetSelection();
   if (caret == kNoItem) return;
   if (typeText == "File") {
-    const int image = summary == "AllItemsBlackchecked" ? controls::kStateChecked
-                      : summary == "AllItemsUnchecked"  ? controls::kStateUnchecked
-                                                        : controls::kStatePartly;
+    const int image = summary == controls::CheckSummary::AllChecked     ? controls::kStateChecked
+                      : summary == controls::CheckSummary::AllUnchecked ? controls::kStateUnchecked
+                                                                        : controls::kStatePartly;
     tree_.SetStateImage(caret, image);
-    if (TreeItemNode* folder = FolderOfItem(caret)) folder->mark = static_cast<std::uint8_t>(image - 1);
+    if (TreeItemNode* folder = FolderOfItem(caret)) folder->mark = controls::MarkOfTreeState(image);
     walkItem_ = caret;
   } else if (typeText == "Dir") {
     TreeItem child = kNoItem;
@@ -203,9 +203,9 @@ void CdTreeView::SyncTreeCheckFromList(int state, const std::string& name, const
 
 void CdTreeView::SettleAncestors(int state) {
   while (!walkFinished_) {
-    const std::uint8_t r = SiblingsCheckState(walkItem_, state);
-    if (r == 0) return;
-    PropagateCheckUp(r);
+    const std::optional<controls::CheckSummary> siblings = SiblingsCheckState(walkItem_, state);
+    if (!siblings) return;
+    PropagateCheckUp(*siblings);
   }
 }
 

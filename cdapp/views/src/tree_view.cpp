@@ -190,7 +190,7 @@ std::uint64_t CdTreeView::CountMarked(std::uint32_t* folders, std::uint32_t* fil
   std::uint32_t dirs = 0, plain = 0;
   std::uint64_t bytes = 0;
   for (const auto& node : nodes_) {
-    if (node.mark != 1) continue;
+    if (node.mark != marks::Mark::Marked) continue;
     app_.somethingMarked = 1;
     if (node.type == 2) {
       ++dirs;
@@ -209,13 +209,15 @@ int CdTreeView::CountFiles(int selector) {
   int n = 0;
   for (const auto& node : nodes_) {
     if (node.type != 1) continue;
-    if (selector == 1 || (selector == 0 && node.mark == 1) || (selector == 2 && node.existence == 1)) ++n;
+    if (selector == 1 || (selector == 0 && node.mark == marks::Mark::Marked) || (selector == 2 && node.existence == 1))
+      ++n;
   }
   return n;
 }
 
 void CdTreeView::UnmarkFolder(TreeItem item) {
-  if (TreeItemNode* node = FolderOfItem(item); node != nullptr && (node->mark == 1 || node->mark == 2)) node->mark = 0;
+  if (TreeItemNode* node = FolderOfItem(item); node != nullptr && marks::IsMarked(node->mark))
+    node->mark = marks::Mark::Unmarked;
 }
 
 void CdTreeView::SetNodeMark(int state, std::uint32_t key, const std::string& name, std::uint8_t type) {
@@ -224,7 +226,7 @@ void CdTreeView::SetNodeMark(int state, std::uint32_t key, const std::string& na
   for (std::uint32_t i : ChildrenOf(tree_.GetItemData(shown))) {
     TreeItemNode& node = nodes_[i];
     if (node.key == key && node.type == type && node.name == name) {
-      node.mark = state == 1 ? 1 : 0;
+      node.mark = state == 1 ? marks::Mark::Marked : marks::Mark::Unmarked;
       return;
     }
   }

@@ -23,7 +23,7 @@ TEST_F(CdViews, FillShowsTheFolderEntriesWithTheirTextsAndMarks) {
   TreeItemNode& big = tree.Nodes()[3];
   big.date[0] = 103, big.date[1] = 7, big.date[2] = 5;
   big.time[0] = 14, big.time[1] = 2, big.time[2] = 9;
-  big.mark = 1;
+  big.mark = marks::Mark::Marked;
   Show(0);
   ASSERT_EQ(listControl.GetItemCount(), 3);
   EXPECT_EQ(Column(0), (std::vector<std::string>{"docs", "zero.bin", "big.dat"}));  // arrival order
@@ -58,13 +58,13 @@ TEST_F(CdViews, CheckingTheLastUnmarkedRowChecksTheFolderAndItsParent) {
   EXPECT_EQ(treeControl.GetStateImage(tree.FindFolder(30)->treeItem), controls::kStatePartly);
   ClickRow(Row("readme.txt"));
   EXPECT_EQ(treeControl.GetStateImage(tree.FindFolder(30)->treeItem), controls::kStateChecked);
-  EXPECT_EQ(tree.FindFolder(40)->mark, 1);
-  EXPECT_EQ(tree.FindNode("todo.doc", 80)->mark, 1);
+  EXPECT_EQ(tree.FindFolder(40)->mark, marks::Mark::Marked);
+  EXPECT_EQ(tree.FindNode("todo.doc", 80)->mark, marks::Mark::Marked);
   // Root's own files are unmarked: Root is partly checked.
   EXPECT_EQ(treeControl.GetStateImage(tree.RootItem()), controls::kStatePartly);
   EXPECT_EQ(frame.markedPane, "   Marked 11 KB in 2 Files in 2 Folders");
   EXPECT_EQ(app.markedBytesFlag, 1);
-  EXPECT_EQ(list.GetListCheckSummary(), "AllItemsBlackchecked");
+  EXPECT_EQ(list.GetListCheckSummary(), controls::CheckSummary::AllChecked);
 
   // A partly checked row unchecks on a click.
   Show(0);
@@ -74,7 +74,7 @@ TEST_F(CdViews, CheckingTheLastUnmarkedRowChecksTheFolderAndItsParent) {
   ClickRow(Row("docs"));
   EXPECT_EQ(listControl.GetStateImage(Row("docs")), kListStateUnchecked);
   EXPECT_EQ(app.allMarked, 0);
-  EXPECT_EQ(tree.FindNode("todo.doc", 80)->mark, 0);
+  EXPECT_EQ(tree.FindNode("todo.doc", 80)->mark, marks::Mark::Unmarked);
   EXPECT_EQ(frame.markedPane, "   Marked 0 Bytes in 0 Files in 0 Folders");
   EXPECT_EQ(app.markedBytesFlag, 0);
 }
@@ -129,16 +129,16 @@ TEST_F(CdViews, HeaderClicksAlternateTheDirectionAndDatesSortByTime) {
 TEST_F(CdViews, RowsChangedByNameFromTheTreeAndRecovery) {
   Build(kDisc);
   Show(0);
-  list.SetItemCheckState(CdCheckRows::Named, controls::kStateChecked, "ZERO.BIN", 0);  // without regard to case
+  list.SetItemCheckState(CdCheckRows::Named, marks::Mark::Marked, "ZERO.BIN", 0);  // without regard to case
   EXPECT_EQ(listControl.GetStateImage(Row("zero.bin")), kListStateChecked);
-  list.SetItemCheckState(CdCheckRows::Named, controls::kStateChecked, "missing", 0);
-  list.SetItemCheckState(CdCheckRows::Every, controls::kStatePartly, "", 0);
-  EXPECT_EQ(list.GetListCheckSummary(), "AllItemsGreychecked");
+  list.SetItemCheckState(CdCheckRows::Named, marks::Mark::Marked, "missing", 0);
+  list.SetItemCheckState(CdCheckRows::Every, marks::Mark::Partly, "", 0);
+  EXPECT_EQ(list.GetListCheckSummary(), controls::CheckSummary::AllPartly);
   list.UncheckListItem("big.dat", 999);  // another key: no change
   EXPECT_EQ(listControl.GetStateImage(Row("big.dat")), kListStatePartly);
   list.UncheckListItem("big.dat", 60);
   EXPECT_EQ(listControl.GetStateImage(Row("big.dat")), kListStateUnchecked);
-  EXPECT_EQ(list.GetListCheckSummary(), "AllItemsAreMixed");
+  EXPECT_EQ(list.GetListCheckSummary(), controls::CheckSummary::Mixed);
   list.GreyListItem("big.dat", 60, CdGreyRow::Leave);
   EXPECT_EQ(listControl.GetStateImage(Row("big.dat")), kListStateUnchecked);
   list.GreyListItem("big.dat", 60, CdGreyRow::Grey);

@@ -74,7 +74,7 @@ struct MaskFixture : ::testing::Test {
   }
   std::vector<std::string> Rows() {
     std::vector<std::string> names;
-    for (const auto& r : host.rows) names.push_back(r.name);
+    for (const auto& r : host.Rows()) names.push_back(r.name);
     return names;
   }
 };
@@ -121,7 +121,7 @@ TEST_F(MaskFixture, NoPassingFileLeavesRootAlone) {
   ApplyExtensions("*.zip");
   EXPECT_EQ(Shape(view.RootItem()), "Root");
   EXPECT_EQ(view.NodeCount(), 1u);
-  EXPECT_TRUE(host.rows.empty());
+  EXPECT_TRUE(host.Rows().empty());
   EXPECT_EQ(host.totalFolders, 1u);
   EXPECT_EQ(host.totalFiles, 0u);
   EXPECT_EQ(host.TotalsPane(), "   Total 0 Bytes in 0 Files in 1 Folders");
@@ -182,11 +182,11 @@ TEST_F(MaskFixture, MarksAreKeptAndShownAndCounted) {
   // a.txt marked in the full tree: docs partly, Root partly.
   view.Tree().Select(view.FindFolder(10)->treeItem);
   host.ClickListRow("a.txt", 101);
-  ASSERT_EQ(view.FindFolder(10)->mark, 2);
+  ASSERT_EQ(view.FindFolder(10)->mark, marks::Mark::Partly);
   ApplyExtensions("*.txt");
   const TreeItemNode* docs = view.FindFolder(10);
   EXPECT_EQ(view.Tree().GetStateImage(docs->treeItem), controls::kStatePartly);
-  EXPECT_EQ(view.FindNode("a.txt", 101)->mark, 1);
+  EXPECT_EQ(view.FindNode("a.txt", 101)->mark, marks::Mark::Marked);
   EXPECT_EQ(view.Tree().GetStateImage(view.FindFolder(11)->treeItem), controls::kStateUnchecked);
   EXPECT_EQ(host.markedFiles, 1u);
   EXPECT_EQ(host.markedBytes, 3000000u);
@@ -194,9 +194,9 @@ TEST_F(MaskFixture, MarksAreKeptAndShownAndCounted) {
   // A mark made while the mask is in force stays with the masked copy: the next mask starts
   // from the scan's marks.
   view.ClickStateIcon(view.FindFolder(12)->treeItem);
-  EXPECT_EQ(view.FindNode("c.txt", 121)->mark, 1);
+  EXPECT_EQ(view.FindNode("c.txt", 121)->mark, marks::Mark::Marked);
   ApplyExtensions("*.txt");
-  EXPECT_EQ(view.FindNode("c.txt", 121)->mark, 0);
+  EXPECT_EQ(view.FindNode("c.txt", 121)->mark, marks::Mark::Unmarked);
   EXPECT_EQ(host.markedFiles, 1u);
 }
 

@@ -33,11 +33,11 @@ struct FindFixture : ::testing::Test {
     view.ExpandRoot(1);
   }
   std::string Caret() { return view.Tree().GetItemText(view.Tree().GetSelection()); }
-  std::string HotRow() { return host.hotRow < 0 ? "" : host.rows[host.hotRow].name; }
+  std::string HotRow() { return host.HotRowName(); }
 };
 
 TEST_F(FindFixture, WholeNamesInListOrderThenFindNext) {
-  ASSERT_TRUE(FindEntry(view, &host, host.app, "README"));
+  ASSERT_TRUE(FindEntry(view, &host.listView, host.app, "README"));
   EXPECT_EQ(host.app.findLastMatch, 4);
   EXPECT_EQ(Caret(), "A");
   EXPECT_EQ(HotRow(), "Readme");
@@ -73,7 +73,7 @@ TEST_F(FindFixture, OptionsDecideTheCandidates) {
     host.app.findExisting = c.existing;
     host.app.findDeleted = c.deleted;
     view.Tree().Select(view.RootItem());
-    const bool found = FindEntry(view, &host, host.app, c.text);
+    const bool found = FindEntry(view, &host.listView, host.app, c.text);
     EXPECT_EQ(found, c.caret != nullptr) << c.text;
     EXPECT_EQ(host.app.findNext, found ? 1 : 0) << c.text;
     if (found) {

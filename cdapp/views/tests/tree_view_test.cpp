@@ -40,7 +40,7 @@ struct TreeFixture : ::testing::Test {
   int Image(std::uint32_t key) { return view.Tree().GetStateImage(Item(key)); }
   int Mark(const std::string& name) {
     for (const auto& n : view.Nodes()) {
-      if (n.name == name) return n.mark;
+      if (n.name == name) return static_cast<int>(n.mark);
     }
     return -1;
   }
@@ -84,15 +84,15 @@ TEST_F(TreeFixture, LookupsSeeNodesAddedAfterAnEarlierOne) {
 
 TEST_F(TreeFixture, RootClickMarksEverythingAndTheList) {
   ClickFolder(0);
-  for (const auto& n : view.Nodes()) EXPECT_EQ(n.mark, 1) << n.name;
+  for (const auto& n : view.Nodes()) EXPECT_EQ(n.mark, marks::Mark::Marked) << n.name;
   for (std::uint32_t k : {0u, 10u, 11u, 20u}) EXPECT_EQ(Image(k), kStateChecked);
-  for (const auto& row : host.rows) EXPECT_EQ(row.image, 3);
+  for (const auto& row : host.Rows()) EXPECT_EQ(row.image, controls::kListStateChecked);
   EXPECT_EQ(host.markedBytes, 100u + 1000 + 2000 + 5 + 7);
   EXPECT_EQ(host.markedFiles, 5u);
   EXPECT_EQ(host.markedFolders, 4u);
   EXPECT_EQ(host.app.markedBytesFlag, 1);
   ClickFolder(0);
-  for (const auto& n : view.Nodes()) EXPECT_EQ(n.mark, 0) << n.name;
+  for (const auto& n : view.Nodes()) EXPECT_EQ(n.mark, marks::Mark::Unmarked) << n.name;
   EXPECT_EQ(Image(11), kStateUnchecked);
   EXPECT_EQ(host.markedPane, "   Marked 0 Bytes in 0 Files in 0 Folders");
 }
@@ -204,16 +204,16 @@ TEST_F(TreeFixture, PartlyMarkedFoldersAreNotCounted) {
 
 TEST_F(TreeFixture, ListFollowsClicksOnTheCaretFolderOnly) {
   view.Tree().Select(Item(10));
-  ASSERT_EQ(host.rows.size(), 3u);
+  ASSERT_EQ(host.Rows().size(), 3u);
   ClickFolder(20);  // a sibling of the caret: no row changes
-  for (const auto& row : host.rows) EXPECT_EQ(row.image, 2);
+  for (const auto& row : host.Rows()) EXPECT_EQ(row.image, controls::kListStateUnchecked);
   ClickFolder(10);  // the caret's own box: every row
-  for (const auto& row : host.rows) EXPECT_EQ(row.image, 3);
+  for (const auto& row : host.Rows()) EXPECT_EQ(row.image, controls::kListStateChecked);
   view.Tree().Select(view.RootItem());
   ClickFolder(11);  // deeper, caret Root: A's row shows A's state
-  for (const auto& row : host.rows) {
+  for (const auto& row : host.Rows()) {
     if (row.name == "A") {
-      EXPECT_EQ(row.image, Image(10) + 1);
+      EXPECT_EQ(row.image, controls::ListStateOf(controls::MarkOfTreeState(Image(10))));
     }
   }
 }
@@ -223,7 +223,7 @@ TEST_F(TreeFixture, OpensChildFoldersByData) {
   EXPECT_EQ(view.SelectChildByData(999), 0);
   EXPECT_EQ(view.SelectChildByData(10), 1);
   EXPECT_EQ(view.Tree().GetSelection(), Item(10));
-  EXPECT_EQ(host.rows.size(), 3u);  // the list shows A's entries
+  EXPECT_EQ(host.Rows().size(), 3u);  // the list shows A's entries
   view.SelectItemByKey(11);
   EXPECT_EQ(view.Tree().GetSelection(), Item(11));
   view.CollapseRootChildren();
@@ -246,8 +246,7 @@ TEST_F(TreeFixture, FindNextContinuesAfterTheLastMatch) {
   view.FindNextItem();  // a1 (node 4)
   EXPECT_EQ(host.app.findLastMatch, 4);
   EXPECT_EQ(view.Tree().GetSelection(), Item(10));
-  ASSERT_GE(host.hotRow, 0);
-  EXPECT_EQ(host.rows[host.hotRow].name, "a1");
+  EXPECT_EQ(host.HotRowName(), "a1");
   view.FindNextItem();  // A1, case ignored
   EXPECT_EQ(view.Nodes()[host.app.findLastMatch].name, "A1");
   EXPECT_EQ(view.Tree().GetSelection(), Item(20));

@@ -2,15 +2,18 @@
 // folder tree.
 #pragma once
 
-#include <string>
+#include <cstdint>
 
 #include "controls/list_control.h"
 
 namespace controls {
 
-// "AllItemsUnchecked" when every row is unchecked (also for no rows), "AllItemsBlackchecked" when
-// every row is checked, "AllItemsGreychecked" when every row is partly checked, otherwise
-// "AllItemsAreMixed". A row without a check mark counts as none of them.
-std::string ListCheckSummary(const ListControl& list);
+// What the check marks of a set of rows say as a whole.
+enum class CheckSummary : std::uint8_t { AllUnchecked, AllChecked, AllPartly, Mixed };
+
+// AllUnchecked when every row is unchecked (also for no rows), AllChecked when every row is
+// checked, AllPartly when every row is partly checked, otherwise Mixed. A row without a check
+// mark counts as none of them.
+CheckSummary ListCheckSummary(const ListControl& list);
 
 }  // namespace controls

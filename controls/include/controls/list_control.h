@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "marks/mark.h"
+
 namespace controls {
 
 // A row index; kNoRow is "no row".
@@ -19,6 +21,13 @@ inline constexpr int kListStateBlank = 1;
 inline constexpr int kListStateUnchecked = 2;
 inline constexpr int kListStateChecked = 3;
 inline constexpr int kListStatePartly = 4;
+// The state image that shows MARK, and the mark an image shows (Unmarked for one without a box).
+constexpr int ListStateOf(marks::Mark mark) { return static_cast<int>(mark) + kListStateUnchecked; }
+constexpr marks::Mark MarkOfListState(int image) {
+  return image == kListStateChecked  ? marks::Mark::Marked
+         : image == kListStatePartly ? marks::Mark::Partly
+                                     : marks::Mark::Unmarked;
+}
 
 // Hit-test flags, as the list control reports them.
 inline constexpr unsigned kListHitNowhere = 0x01;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "marks/mark.h"
+
 namespace controls {
 
 // An item handle; kNoItem is "no item". Handles stay valid until the item is deleted.
@@ -19,6 +21,13 @@ inline constexpr int kStateNone = 0;
 inline constexpr int kStateUnchecked = 1;
 inline constexpr int kStateChecked = 2;
 inline constexpr int kStatePartly = 3;
+// The state image that shows MARK, and the mark an image shows (Unmarked for one without a box).
+constexpr int TreeStateOf(marks::Mark mark) { return static_cast<int>(mark) + kStateUnchecked; }
+constexpr marks::Mark MarkOfTreeState(int image) {
+  return image == kStateChecked  ? marks::Mark::Marked
+         : image == kStatePartly ? marks::Mark::Partly
+                                 : marks::Mark::Unmarked;
+}
 
 // Hit-test flags, as the tree control reports them.
 inline constexpr unsigned kHitNowhere = 0x01;

@@ -584,13 +584,13 @@ void CMainFrame::OpenUsingScanInformation(std::string path) {
 // Recover Selected will read them.
 void CMainFrame::SelectAll() {
   leftView_->CollectCheckedItems(1, 0, leftView_->RootItem(), 0);
-  listView_->SetItemCheckState(CheckRows::All, controls::kStateChecked, "");
+  listView_->SetItemCheckState(CheckRows::All, marks::Mark::Marked, "");
   leftView_->RecountMarks();
 }
 
 void CMainFrame::UnselectAll() {
   leftView_->CollectCheckedItems(0, 0, leftView_->RootItem(), 0);
-  listView_->SetItemCheckState(CheckRows::All, controls::kStateUnchecked, "");
+  listView_->SetItemCheckState(CheckRows::All, marks::Mark::Unmarked, "");
   leftView_->RecountMarks();
 }
 

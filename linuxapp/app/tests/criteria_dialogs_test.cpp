@@ -361,7 +361,7 @@ TEST_F(CriteriaDialogs, UnMaskShowsEveryRecordsMarkAndRecoverSelectedWritesWhatI
     }
     throw std::runtime_error("no folder " + name);
   };
-  ASSERT_EQ(record("docs").check, 1);
+  ASSERT_EQ(record("docs").check, marks::Mark::Marked);
   auto expectTheScreenShowsTheRecords = [&](const char* when) {
     for (const ListedEntry& e : tree.Entries()) {
       if (e.treeItem != controls::kNoItem) {
@@ -378,7 +378,7 @@ TEST_F(CriteriaDialogs, UnMaskShowsEveryRecordsMarkAndRecoverSelectedWritesWhatI
   expectTheScreenShowsTheRecords("under the mask");
   EXPECT_EQ(tree.Tree().GetStateImage(record("docs").treeItem), controls::kStateChecked);
   ClickTreeCheckBox(tree, "projects", kRootInode);
-  ASSERT_EQ(record("projects").check, 1);
+  ASSERT_EQ(record("projects").check, marks::Mark::Marked);
 
   // UnMask: the full list's records decide again; the mark made under the mask stayed there.
   Command(kIdUnMask);

@@ -200,7 +200,7 @@ TEST_F(MainRoad, PartitionTableToTreeThenMarksAndRecoverSelected) {
   // Marks cleared as recovered.
   for (const auto& e : tree.Entries()) {
     if (e.parentInode == docs && !e.IsFolder()) {
-      EXPECT_EQ(e.check, 0) << e.name;
+      EXPECT_EQ(e.check, marks::Mark::Unmarked) << e.name;
     }
   }
   EXPECT_EQ(app.processRunning, 0);

@@ -169,7 +169,7 @@ TEST_F(MarksInTheWindow, SelectAllUnderAMaskMarksWhatRecoverSelectedWritesAndThe
   bool allChecked = true;
   for (const ListedEntry& e : tree.Entries()) {
     if (e.IsFolder()) continue;
-    allChecked &= e.check == 1;
+    allChecked &= e.check == marks::Mark::Marked;
   }
   EXPECT_EQ(tree.Tree().GetStateImage(tree.RootItem()), allChecked ? controls::kStateChecked : controls::kStatePartly);
 
@@ -223,7 +223,7 @@ TEST_F(MarksInTheWindow, RecoverSelectedKeepsTheMarksOfFilesTheFiltersLeaveOutFo
   };
   long leftOut = 0;
   for (const ListedEntry& e : tree.Entries()) {
-    leftOut += !e.IsFolder() && e.check == 1 && fs::path(e.name).extension() != ".txt" ? 1 : 0;
+    leftOut += !e.IsFolder() && e.check == marks::Mark::Marked && fs::path(e.name).extension() != ".txt" ? 1 : 0;
   }
   ASSERT_GT(leftOut, 0);
 
@@ -239,8 +239,8 @@ TEST_F(MarksInTheWindow, RecoverSelectedKeepsTheMarksOfFilesTheFiltersLeaveOutFo
   long stillMarked = 0;
   for (const ListedEntry& e : tree.Entries()) {
     if (e.IsFolder()) continue;
-    stillMarked += e.check == 1 ? 1 : 0;
-    if (e.check == 1) {
+    stillMarked += e.check == marks::Mark::Marked ? 1 : 0;
+    if (e.check == marks::Mark::Marked) {
       EXPECT_NE(fs::path(e.name).extension(), ".txt") << e.name;
     }
   }
@@ -264,7 +264,7 @@ TEST_F(MarksInTheWindow, RecoverSelectedKeepsTheMarksOfFilesTheFiltersLeaveOutFo
   Pump();
   EXPECT_EQ(static_cast<long>(Files(retry / "#Root").size()), leftOut);
   EXPECT_TRUE(fs::exists(retry / "#Root/photos"));
-  for (const ListedEntry& e : tree.Entries()) EXPECT_EQ(e.check, 0) << e.name;
+  for (const ListedEntry& e : tree.Entries()) EXPECT_EQ(e.check, marks::Mark::Unmarked) << e.name;
 }
 
 // Replaces the text of the edit ID of DLG by TEXT with real keys: a click into it, Ctrl+A, then

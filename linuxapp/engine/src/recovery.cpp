@@ -33,7 +33,8 @@ bool TakesFile(const ListedEntry& child, std::uint8_t type, std::uint32_t folder
   switch (type) {
     case kRecoverAll: return true;
     case kRecoverDeleted: return child.deleted == 1 || folderDeleted == 1;
-    case kRecoverMarked: return child.check == 1;
+    case kRecoverMarked:
+      return child.check == marks::Mark::Marked;
     case kRecoverExisting: return !(child.deleted != 0 && folderDeleted != 0);
     default: return false;
   }
@@ -42,13 +43,13 @@ bool TakesFile(const ListedEntry& child, std::uint8_t type, std::uint32_t folder
 // Whether a recovery of TYPE walks into CHILD at all: a marked recovery only into marked entries
 // and partly marked folders.
 bool InRecovery(const ListedEntry& child, std::uint8_t type) {
-  return type != kRecoverMarked || child.check == 1 || child.check == 2;
+  return type != kRecoverMarked || marks::IsMarked(child.check);
 }
 
 // Whether one of ENTRIES is marked or partly marked.
 bool HoldsMarks(const std::vector<ListedEntry*>& entries) {
   return std::any_of(entries.begin(), entries.end(),
-                     [](const ListedEntry* c) { return c->check == 1 || c->check == 2; });
+                     [](const ListedEntry* c) { return marks::IsMarked(c->check); });
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ std::string ProposeCopyName(const std::string& directory, std::uint32_t inode, c
 std::uint32_t CLinuxDrive::CountCheckedEntries() const {
   if (treeView == nullptr) return 0;
   std::uint32_t n = 0;
-  for (const auto& e : treeView->Entries()) n += e.check == 1 ? 1 : 0;
+  for (const auto& e : treeView->Entries()) n += e.check == marks::Mark::Marked ? 1 : 0;
   return n;
 }
 
@@ -112,7 +113,7 @@ bool CLinuxDrive::WritesFile(const ListedEntry& file, std::uint8_t type, std::ui
 void CLinuxDrive::MarkHandled(ListedEntry& entry, std::uint8_t type) {
   if (type != kRecoverMarked) return;
   if (listView != nullptr) listView->UpdateItemCheck(entry.name, entry.inode, entry.treeItem, Uncheck::Fully);
-  entry.check = 0;
+  entry.check = marks::Mark::Unmarked;
   if (frame != nullptr) {
     frame->markedBytes -= std::min<std::uint64_t>(frame->markedBytes, entry.size);
     if (frame->markedFiles > 0) --frame->markedFiles;
@@ -231,7 +232,7 @@ void CLinuxDrive::RecoveryRun::FindFoldersOfWrittenFiles() {
     if (e.IsFolder()) folderOf.emplace(e.inode, &e);
   }
   for (const auto& e : d_.treeView->Entries()) {
-    if (type_ == kRecoverMarked && !e.IsFolder() && e.check == 1 &&
+    if (type_ == kRecoverMarked && !e.IsFolder() && e.check == marks::Mark::Marked &&
         MatchFilterList(e.name, d_.filters, d_.filterMode) == 0) {
       ++d_.filteredOutFiles;
     }

@@ -230,7 +230,7 @@ void AppendEntryRecord(std::vector<std::uint8_t>& out, const EntryNode& e, const
   w.Le32(kEnInode, e.inode);
   w.Le32(kEnDeleted, e.deleted);
   w.Le32(kEnLost, e.lost);
-  w.U8(kEnCheck, e.check);
+  w.U8(kEnCheck, static_cast<std::uint8_t>(e.check));  // the mark's byte, as stored
   w.AppendTo(out);
   out.insert(out.end(), name.begin(), name.begin() + static_cast<std::ptrdiff_t>(n));
 }
@@ -249,7 +249,7 @@ EntryNode DecodeEntryRecord(std::span<const std::uint8_t> record) {
   e.deleted = r.Le32(kEnDeleted);
   e.lost = r.Le32(kEnLost);
   const std::uint8_t check = r.U8(kEnCheck);
-  e.check = check <= 2 ? check : 0;
+  e.check = check <= 2 ? static_cast<marks::Mark>(check) : marks::Mark::Unmarked;
   return e;
 }
 

@@ -213,8 +213,8 @@ bool CLinuxDrive::ScanFileLoad::ListEntry(const EntryNode& entry, const char* na
   frame->AddTreeEntry(entry, name);
   frame->StepProgress(static_cast<int>(d_.entries));
   TreeViewPort* tree = frame->GetLeftPane();
-  if (tree != nullptr && entry.IsFolder() && entry.check != 0 && !tree->Entries().empty()) {
-    tree->SetItemStateImage(tree->Entries()[tree->Entries().size() - 1].treeItem, entry.check + 1);
+  if (tree != nullptr && entry.IsFolder() && entry.check != marks::Mark::Unmarked && !tree->Entries().empty()) {
+    tree->SetItemMark(tree->Entries()[tree->Entries().size() - 1].treeItem, entry.check);
   }
   if (!frame->abortFlag) return false;
   frame->EndProgress();

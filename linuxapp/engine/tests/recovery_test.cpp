@@ -153,8 +153,8 @@ TEST_F(Recovery, MarkedEntriesOnlyAndTheirMarksCleared) {
   OpenedDrive d(SmallTree(a, b).bytes);
   d.Build();
   for (auto& e : d.host.entries) {
-    if (e.inode == 12) e.check = 2;  // partly checked: entered, only its checked files written
-    if (e.inode == 14) e.check = 1;
+    if (e.inode == 12) e.check = marks::Mark::Partly;  // partly checked: entered, only its checked files written
+    if (e.inode == 14) e.check = marks::Mark::Marked;
   }
   d.host.markedFolders = 1;
   d.host.markedFiles = 1;
@@ -165,7 +165,7 @@ TEST_F(Recovery, MarkedEntriesOnlyAndTheirMarksCleared) {
   EXPECT_FALSE(fs::exists(dest / "#Root/c.txt"));
   for (const auto& e : d.host.entries) {
     if (e.inode == 14) {
-      EXPECT_EQ(e.check, 0);
+      EXPECT_EQ(e.check, marks::Mark::Unmarked);
     }
   }
   EXPECT_EQ(d.host.markedFiles, 0);
@@ -448,8 +448,8 @@ TEST_F(Recovery, FileThatCannotBeWrittenWholeIsRemovedAndKeepsItsMark) {
   OpenedDrive d(SmallTree(a, b).bytes);
   d.Build();
   for (auto& e : d.host.entries) {
-    if (e.inode == 12) e.check = 2;
-    if (e.inode == 13 || e.inode == 14) e.check = 1;
+    if (e.inode == 12) e.check = marks::Mark::Partly;
+    if (e.inode == 13 || e.inode == 14) e.check = marks::Mark::Marked;
   }
   d.host.markedFolders = 1;
   d.host.markedFiles = 2;
@@ -467,7 +467,7 @@ TEST_F(Recovery, FileThatCannotBeWrittenWholeIsRemovedAndKeepsItsMark) {
   EXPECT_FALSE(fs::exists(dest / "#Root/docs/b.bin"));
   for (const auto& e : d.host.entries) {
     if (e.inode == 13 || e.inode == 14) {
-      EXPECT_EQ(e.check, e.inode == 13 ? 0 : 1);
+      EXPECT_EQ(e.check, e.inode == 13 ? marks::Mark::Unmarked : marks::Mark::Marked);
     }
   }
   EXPECT_EQ(d.host.markedFiles, 1);
@@ -697,10 +697,10 @@ TEST_F(Recovery, MarkedFilesTheFiltersLeaveOutKeepTheirMarksAndMakeNoFolder) {
     }
     throw std::runtime_error("no entry");
   };
-  record(kRootInode).check = 2;
-  record(12).check = 2;
-  record(14).check = 1;
-  record(15).check = 1;
+  record(kRootInode).check = marks::Mark::Partly;
+  record(12).check = marks::Mark::Partly;
+  record(14).check = marks::Mark::Marked;
+  record(15).check = marks::Mark::Marked;
   d.host.markedFolders = 2;
   d.host.markedFiles = 2;
   d.host.markedBytes = 2049 + 1;
@@ -712,8 +712,8 @@ TEST_F(Recovery, MarkedFilesTheFiltersLeaveOutKeepTheirMarksAndMakeNoFolder) {
   EXPECT_EQ(ReadFile(first / "#Root/c.txt"), "z");
   EXPECT_FALSE(fs::exists(first / "#Root/docs")) << "a folder the filters left empty";
   // b.bin is still marked, and so are the folders on its way; one row says so.
-  EXPECT_EQ(record(14).check, 1);
-  EXPECT_EQ(record(15).check, 0);
+  EXPECT_EQ(record(14).check, marks::Mark::Marked);
+  EXPECT_EQ(record(15).check, marks::Mark::Unmarked);
   EXPECT_EQ(d.host.markedFolders, 2);
   EXPECT_EQ(d.host.markedFiles, 1);
   EXPECT_EQ(d.host.markedBytes, 2049u);
@@ -728,7 +728,7 @@ TEST_F(Recovery, MarkedFilesTheFiltersLeaveOutKeepTheirMarksAndMakeNoFolder) {
   ASSERT_EQ(RecoverFiles(d.host, d.drive, kRecoverMarked, retry.string()), 1);
   EXPECT_EQ(ReadFile(retry / "#Root/docs/b.bin"), b);
   EXPECT_FALSE(fs::exists(retry / "#Root/c.txt"));
-  EXPECT_EQ(record(14).check, 0);
+  EXPECT_EQ(record(14).check, marks::Mark::Unmarked);
   EXPECT_EQ(d.host.markedFiles, 0);
   EXPECT_EQ(d.host.markedBytes, 0u);
   rows = 0;
@@ -783,8 +783,8 @@ TEST_F(Recovery, FreeSpaceMustHoldWhatThisRecoveryWrites) {
       d.Build();
       for (auto& e : d.host.entries) {
         if (e.inode == 15) e.deleted = 1;
-        if (e.inode == 12) e.check = 2;
-        if (e.inode == 14) e.check = 1;
+        if (e.inode == 12) e.check = marks::Mark::Partly;
+        if (e.inode == 14) e.check = marks::Mark::Marked;
       }
       if (c.txtOnly) d.drive.filters = {{"*.TXT", 1}};
       d.host.markedBytes = 0;

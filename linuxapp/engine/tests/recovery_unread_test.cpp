@@ -133,7 +133,7 @@ TEST_F(RecoveryUnread, EmptyLiveFilesAreWrittenWithTheirTimes) {
     d.Build();
     if (type == kRecoverMarked) {
       for (auto& e : d.host.entries) {
-        if (e.inode == 13 || e.inode == 14) e.check = 1;
+        if (e.inode == 13 || e.inode == 14) e.check = marks::Mark::Marked;
       }
       d.host.markedFiles = 2;
     }

@@ -73,7 +73,7 @@ ListedEntry* Find(HeadlessHost& h, std::uint32_t inode) {
   return nullptr;
 }
 
-using EntryKey = std::tuple<std::uint32_t, std::uint32_t, std::uint8_t, std::uint32_t, std::uint32_t, std::uint8_t,
+using EntryKey = std::tuple<std::uint32_t, std::uint32_t, std::uint8_t, std::uint32_t, std::uint32_t, marks::Mark,
                             std::uint32_t, std::uint64_t, std::uint64_t, std::uint64_t, std::string>;
 std::vector<EntryKey> Keys(const EntryList& list) {
   std::vector<EntryKey> keys;
@@ -95,7 +95,7 @@ TEST(ScanFile, HeaderAndRecordsAreWrittenByteForByte) {
   d.disk = 0x81;
   d.driveIndex = 3;
   LogicalDrives().Drives() = {{63, 0, 1063, 0x83, 0, 0}, {2063, 2000, 5000, 0x83, 1, 0}};
-  Find(c.host, 14)->check = 1;
+  Find(c.host, 14)->check = marks::Mark::Marked;
   const fs::path file = dir.path / "scan.DAT";
   d.SaveScanInfo(file.string());
   const Bytes got = ReadBytes(file);
@@ -228,8 +228,8 @@ TEST_P(ScanFileRoundTrip, LoadGivesBackTheTreeMarksDrivesAndGeometry) {
   CurrentDrive c(t.bytes);
   c.Open();
   if (k.deletedAndLost) SearchDeletedAndLost(c.host);
-  Find(c.host, 13)->check = 1;
-  Find(c.host, 12)->check = 2;
+  Find(c.host, 13)->check = marks::Mark::Marked;
+  Find(c.host, 12)->check = marks::Mark::Partly;
   LogicalDrives().Drives() = {{63, 0, 1063, 0x83, 0, 0}};
   struct Saved {
     std::uint8_t sectorsPerBlock;
@@ -276,8 +276,8 @@ TEST_P(ScanFileRoundTrip, LoadGivesBackTheTreeMarksDrivesAndGeometry) {
   for (const auto& e : c.host.entries) fileBytes += e.IsFolder() ? 0 : e.size;
   EXPECT_EQ(d.totalBytes, fileBytes);
   // The partly checked folder's tree item shows it.
-  EXPECT_EQ(c.host.stateImages.size(), 1u);
-  EXPECT_EQ(c.host.stateImages.empty() ? 0 : c.host.stateImages[0].second, 3);
+  ASSERT_EQ(c.host.itemMarks.size(), 1u);
+  EXPECT_EQ(c.host.itemMarks[0].second, marks::Mark::Partly);
   // The loaded drive reads its inodes with the stored inode size.
   auto x = App().currentDrive->ReadInode(13);
   ASSERT_NE(x, nullptr);
@@ -378,7 +378,7 @@ TEST_P(HostileScanFile, IsRefusedOrLoadsWhatItHolds) {
     ASSERT_NE(end, c.host.log.rend());
     EXPECT_EQ(end->text, k.endRow);
     EXPECT_EQ(end->icon, std::string(k.endRow) == "Process completed successfully " ? kIconCompleted : kIconAborted);
-    for (const auto& e : c.host.entries) EXPECT_LE(e.check, 2);
+    for (const auto& e : c.host.entries) EXPECT_LE(e.check, marks::Mark::Partly);
   }
 }
 

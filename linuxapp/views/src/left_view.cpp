@@ -14,8 +14,8 @@ namespace {
 constexpr const char* kRootText = "Root";
 }
 
-int TreeStateOfCheck(std::uint8_t check) {
-  return check == 1 ? controls::kStateChecked : check == 2 ? controls::kStatePartly : controls::kStateUnchecked;
+int TreeStateOfCheck(marks::Mark check) {
+  return check <= marks::Mark::Partly ? controls::TreeStateOf(check) : controls::kStateUnchecked;
 }
 
 CLeftView::CLeftView(controls::TreeControl& tree, AppState& app) : tree_(tree), app_(app) {
@@ -138,19 +138,19 @@ void CLeftView::UncheckEntry(std::uintptr_t treeItem, Uncheck how) {
   for (std::size_t i : Index().WithInode(inode)) {
     ListedEntry& record = entries_[i];
     if (!record.IsFolder() || record.name != text) continue;
-    if (how == Uncheck::Fully && (record.check == 1 || record.check == 2)) {
-      record.check = 0;
+    if (how == Uncheck::Fully && marks::IsMarked(record.check)) {
+      record.check = marks::Mark::Unmarked;
       tree_.SetStateImage(treeItem, controls::kStateUnchecked);
-    } else if (how == Uncheck::Partly && record.check == 1) {
-      record.check = 2;
+    } else if (how == Uncheck::Partly && record.check == marks::Mark::Marked) {
+      record.check = marks::Mark::Partly;
       tree_.SetStateImage(treeItem, controls::kStatePartly);
     }
     return;
   }
 }
 
-void CLeftView::SetItemStateImage(std::uintptr_t treeItem, int image) {
-  if (treeItem != kNoItem) tree_.SetStateImage(treeItem, image);
+void CLeftView::SetItemMark(std::uintptr_t treeItem, marks::Mark mark) {
+  if (treeItem != kNoItem) tree_.SetStateImage(treeItem, controls::TreeStateOf(mark));
 }
 
 void CLeftView::OnSelChanged(TreeItem item) {

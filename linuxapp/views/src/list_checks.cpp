@@ -12,17 +12,11 @@ using controls::kNoRow;
 
 namespace {
 
-// The row state image of the tree's state image CODE (1 unchecked, 2 checked, 3 grey).
-int RowStateOfCode(int code) {
-  if (code == controls::kStateChecked) return controls::kListStateChecked;
-  if (code == controls::kStateUnchecked) return controls::kListStateUnchecked;
-  return controls::kListStatePartly;
-}
 
 }  // namespace
 
-void CQuarvelVelnoraView::SetItemCheckState(CheckRows mode, int code, const std::string& name) {
-  const int state = RowStateOfCode(code);
+void CQuarvelVelnoraView::SetItemCheckState(CheckRows mode, marks::Mark mark, const std::string& name) {
+  const int state = controls::ListStateOf(mark);
   if (mode == CheckRows::All) {
     for (int row = 0; row < list_.GetItemCount(); ++row) list_.SetStateImage(row, state);
     return;
@@ -47,13 +41,12 @@ void CQuarvelVelnoraView::UpdateItemCheck(const std::string& name, std::uint32_t
   }
 }
 
-std::string CQuarvelVelnoraView::GetListCheckSummary() const {
-  return controls::ListCheckSummary(list_);
-}
+controls::CheckSummary CQuarvelVelnoraView::GetListCheckSummary() const { return controls::ListCheckSummary(list_); }
 
 void CQuarvelVelnoraView::SetEntryCheck(int state, std::uint32_t inode, const std::string& name) {
   if (tree_ == nullptr) return;
-  if (ListedEntry* record = tree_->FindRecord(name, inode)) record->check = state == 1 ? 1 : 0;
+  if (ListedEntry* record = tree_->FindRecord(name, inode))
+    record->check = state == 1 ? marks::Mark::Marked : marks::Mark::Unmarked;
 }
 
 void CQuarvelVelnoraView::OnLButtonDown(controls::ListPoint point) {

@@ -53,7 +53,8 @@ void CQuarvelVelnoraView::FillFromEntries(std::uint32_t key) {
     const ListedEntry& e = entries[i];
     const int row = list_.InsertItem(list_.GetItemCount(), e.name, ListImageOf(e));
     // A check byte beyond the three states (damaged scan data) shows as partly checked.
-    list_.SetStateImage(row, e.check <= 2 ? e.check + controls::kListStateUnchecked : controls::kListStatePartly);
+    list_.SetStateImage(row,
+                        e.check <= marks::Mark::Partly ? controls::ListStateOf(e.check) : controls::kListStatePartly);
     list_.SetItemData(row, e.inode);
     list_.SetItemText(row, kColumnType, KindText(e));
     list_.SetItemText(row, kColumnSize, NumberText(e.size));

@@ -31,16 +31,14 @@ std::string WalkKey(std::uint32_t inode, const std::string& text) {
 }  // namespace
 
 void CLeftView::TakeState(ListedEntry& record, int state) {
-  record.check = state == 1 ? 1 : 0;
-  if (record.treeItem != kNoItem) {
-    tree_.SetStateImage(record.treeItem, state == 1 ? controls::kStateChecked : controls::kStateUnchecked);
-  }
+  record.check = state == 1 ? marks::Mark::Marked : marks::Mark::Unmarked;
+  if (record.treeItem != kNoItem) tree_.SetStateImage(record.treeItem, controls::TreeStateOf(record.check));
 }
 
-void CLeftView::SetRecordAndItem(TreeItem item, std::uint8_t check, int image) {
+void CLeftView::SetRecordAndItem(TreeItem item, marks::Mark check) {
   if (ListedEntry* record = FindRecord(tree_.GetItemText(item), tree_.GetItemData(item))) {
     record->check = check;
-    tree_.SetStateImage(item, image);
+    tree_.SetStateImage(item, controls::TreeStateOf(check));
   }
 }
 
@@ -71,22 +69,24 @@ void CLeftView::CollectCheckedItems(int state, std::uint32_t inode, TreeItem ite
   }
 }
 
-int CLeftView::SiblingsCheckState(TreeItem item, int state) { return controls::SiblingsCheckState(tree_, item, state); }
+controls::CheckSummary CLeftView::SiblingsCheckState(TreeItem item, int state) {
+  return controls::SiblingsCheckState(tree_, item, state);
+}
 
-int CLeftView::FilesCheckState(std::uint32_t folderInode, int d) {
+int CLeftView::FilesCheckState(std::uint32_t folderInode, controls::CheckSummary d) {
   for (std::size_t i : Index().WithParent(folderInode)) {
     const ListedEntry& record = entries_[i];
     if (record.IsFolder()) continue;
-    if (d == 1 && (record.check == 0 || record.check == 2)) return 0;
-    if (d == 2 && (record.check == 1 || record.check == 2)) return 0;
+    if (d == controls::CheckSummary::AllChecked && record.check != marks::Mark::Marked) return 0;
+    if (d == controls::CheckSummary::AllUnchecked && marks::IsMarked(record.check)) return 0;
   }
   return 1;
 }
 
-void CLeftView::PropagateCheckUp(int d) {
-  if (d == 3) {
+void CLeftView::PropagateCheckUp(controls::CheckSummary d) {
+  if (d == controls::CheckSummary::Mixed) {
     for (TreeItem a = tree_.GetParent(walkItem_); a != kNoItem; a = tree_.GetParent(a)) {
-      SetRecordAndItem(a, 2, controls::kStatePartly);
+      SetRecordAndItem(a, marks::Mark::Partly);
       walkItem_ = a;
     }
     walkDone_ = true;
@@ -99,11 +99,11 @@ void CLeftView::PropagateCheckUp(int d) {
   }
   walkItem_ = parent;
   if (FilesCheckState(tree_.GetItemData(parent), d) == 0) {
-    SetRecordAndItem(parent, 2, controls::kStatePartly);
-  } else if (d == 1) {
-    SetRecordAndItem(parent, 1, controls::kStateChecked);
+    SetRecordAndItem(parent, marks::Mark::Partly);
+  } else if (d == controls::CheckSummary::AllChecked) {
+    SetRecordAndItem(parent, marks::Mark::Marked);
   } else {
-    SetRecordAndItem(parent, 0, controls::kStateUnchecked);
+    SetRecordAndItem(parent, marks::Mark::Unmarked);
   }
 }
 
@@ -142,8 +142,7 @@ void CLeftView::ClickStateIcon(TreeItem item) {
 
   if (list_ != nullptr) {
     if (isRoot) {
-      list_->SetItemCheckState(CheckRows::All, state == 1 ? controls::kStateChecked : controls::kStateUnchecked,
-                                std::string());
+      list_->SetItemCheckState(CheckRows::All, state == 1 ? marks::Mark::Marked : marks::Mark::Unmarked, std::string());
     } else {
       SyncListAfterClick(item, state);
     }
@@ -154,14 +153,14 @@ void CLeftView::ClickStateIcon(TreeItem item) {
 void CLeftView::SyncListAfterClick(TreeItem item, int state) {
   const TreeItem selected = tree_.GetSelection();
   if (selected == kNoItem) return;
-  const int code = state == 1 ? controls::kStateChecked : controls::kStateUnchecked;
+  const marks::Mark mark = state == 1 ? marks::Mark::Marked : marks::Mark::Unmarked;
   if (SameItem(item, selected)) {
-    list_->SetItemCheckState(CheckRows::All, code, std::string());
+    list_->SetItemCheckState(CheckRows::All, mark, std::string());
     return;
   }
   for (TreeItem a = tree_.GetParent(selected); a != kNoItem; a = tree_.GetParent(a)) {
     if (SameItem(a, item)) {
-      list_->SetItemCheckState(CheckRows::All, code, std::string());
+      list_->SetItemCheckState(CheckRows::All, mark, std::string());
       return;
     }
   }
@@ -169,7 +168,8 @@ void CLeftView::SyncListAfterClick(TreeItem item, int state) {
     // The row of the first-level folder on the item's path.
     TreeItem top = item;
     while (tree_.GetParent(top) != kNoItem && tree_.GetParent(tree_.GetParent(top)) != kNoItem) top = tree_.GetParent(top);
-    list_->SetItemCheckState(CheckRows::Named, tree_.GetStateImage(top), tree_.GetItemText(top));
+    list_->SetItemCheckState(CheckRows::Named, controls::MarkOfTreeState(tree_.GetStateImage(top)),
+                             tree_.GetItemText(top));
     return;
   }
   // Below the selection: the row of the selection's child on the path to the item.
@@ -181,7 +181,8 @@ void CLeftView::SyncListAfterClick(TreeItem item, int state) {
     if (SameItem(at, item)) {
       TreeItem child = at;
       while (tree_.GetParent(child) != selected) child = tree_.GetParent(child);
-      list_->SetItemCheckState(CheckRows::Named, tree_.GetStateImage(child), tree_.GetItemText(child));
+      list_->SetItemCheckState(CheckRows::Named, controls::MarkOfTreeState(tree_.GetStateImage(child)),
+                               tree_.GetItemText(child));
       return;
     }
     for (TreeItem c = tree_.GetChild(at); c != kNoItem; c = tree_.GetNext(c)) pending.push_back(c);
@@ -189,7 +190,7 @@ void CLeftView::SyncListAfterClick(TreeItem item, int state) {
 }
 
 void CLeftView::SyncTreeCheckFromList(int state, const std::string& name, const std::string& kind,
-                                      const std::string& summary, std::uint32_t inode) {
+                                      controls::CheckSummary summary, std::uint32_t inode) {
   const TreeItem selected = tree_.GetSelection();
   if (selected == kNoItem) return;
   TreeItem start = selected;
@@ -203,12 +204,12 @@ void CLeftView::SyncTreeCheckFromList(int state, const std::string& name, const 
     }
     if (start == kNoItem) return;
     CollectCheckedItems(state, inode, start, tree_.GetItemData(selected));
-  } else if (summary == kAllItemsBlackchecked) {
-    SetRecordAndItem(selected, 1, controls::kStateChecked);
-  } else if (summary == kAllItemsUnchecked) {
-    SetRecordAndItem(selected, 0, controls::kStateUnchecked);
+  } else if (summary == controls::CheckSummary::AllChecked) {
+    SetRecordAndItem(selected, marks::Mark::Marked);
+  } else if (summary == controls::CheckSummary::AllUnchecked) {
+    SetRecordAndItem(selected, marks::Mark::Unmarked);
   } else {
-    SetRecordAndItem(selected, 2, controls::kStatePartly);
+    SetRecordAndItem(selected, marks::Mark::Partly);
   }
   WalkUp(start, state);
 }
@@ -217,7 +218,7 @@ std::uint64_t CLeftView::CountMarked(int* folders, int* files) {
   std::uint64_t bytes = 0;
   int folderCount = 0, fileCount = 0;
   for (const ListedEntry& record : entries_) {
-    if (record.check != 1 && record.check != 2) continue;
+    if (!marks::IsMarked(record.check)) continue;
     if (record.IsFolder()) {
       ++folderCount;
     } else {
@@ -245,7 +246,10 @@ void CLeftView::RefreshMarkedTotals() {
 
 void CLeftView::RecountMarks() {
   RefreshMarkedTotals();
-  app_.allMarked = std::all_of(entries_.begin(), entries_.end(), [](const ListedEntry& e) { return e.check == 1; }) ? 1 : 0;
+  app_.allMarked =
+      std::all_of(entries_.begin(), entries_.end(), [](const ListedEntry& e) { return e.check == marks::Mark::Marked; })
+          ? 1
+          : 0;
 }
 
 void CLeftView::SettleFolderChecks() {
@@ -258,11 +262,11 @@ void CLeftView::SettleFolderChecks() {
     for (std::size_t i : index.WithParent(folder.inode)) {
       if (i == p) continue;
       contents = true;
-      any |= entries_[i].check != 0;
-      all &= entries_[i].check == 1;
+      any |= entries_[i].check != marks::Mark::Unmarked;
+      all &= entries_[i].check == marks::Mark::Marked;
     }
     if (!contents) continue;
-    folder.check = all ? 1 : any ? 2 : 0;
+    folder.check = all ? marks::Mark::Marked : any ? marks::Mark::Partly : marks::Mark::Unmarked;
     if (folder.treeItem != kNoItem) tree_.SetStateImage(folder.treeItem, TreeStateOfCheck(folder.check));
   }
 }

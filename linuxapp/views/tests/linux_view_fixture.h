@@ -91,7 +91,7 @@ struct TreeFixture {
   }
   controls::TreeItem Item(const std::string& name) { return Record(name).treeItem; }
   int Image(const std::string& name) { return tree.GetStateImage(Item(name)); }
-  int Check(const std::string& name) { return Record(name).check; }
+  int Check(const std::string& name) { return static_cast<int>(Record(name).check); }
 };
 
 // Both views, wired to each other and to the frame as the main window wires them.

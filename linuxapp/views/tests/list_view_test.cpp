@@ -68,7 +68,7 @@ TEST(ListView, RowsShowTheSelectedFoldersEntriesWithTheirTexts) {
   gone.modificationTime = 951782400;
   gone.changeTime = -15500000;
   gone.accessTime = 1000000000;
-  gone.check = 1;
+  gone.check = marks::Mark::Marked;
   t.Add(Folder(10, 2), "etc");
   t.Add(gone, "gone.bin");
   t.Add(Folder(30, 2, 1), "old");
@@ -107,14 +107,14 @@ TEST(ListView, RowsShowTheSelectedFoldersEntriesWithTheirTexts) {
 TEST(ListView, SummaryWordDescribesAllRows) {
   struct Case {
     std::vector<int> states;
-    const char* word;
+    controls::CheckSummary word;
   } cases[] = {
-      {{}, kAllItemsUnchecked},
-      {{kListStateUnchecked, kListStateUnchecked}, kAllItemsUnchecked},
-      {{kListStateChecked, kListStateChecked}, kAllItemsBlackchecked},
-      {{kListStatePartly}, kAllItemsGreychecked},
-      {{kListStateChecked, kListStateUnchecked}, kAllItemsAreMixed},
-      {{kListStatePartly, kListStateChecked}, kAllItemsAreMixed},
+      {{}, controls::CheckSummary::AllUnchecked},
+      {{kListStateUnchecked, kListStateUnchecked}, controls::CheckSummary::AllUnchecked},
+      {{kListStateChecked, kListStateChecked}, controls::CheckSummary::AllChecked},
+      {{kListStatePartly}, controls::CheckSummary::AllPartly},
+      {{kListStateChecked, kListStateUnchecked}, controls::CheckSummary::Mixed},
+      {{kListStatePartly, kListStateChecked}, controls::CheckSummary::Mixed},
   };
   for (const Case& c : cases) {
     ViewsFixture t;
@@ -164,7 +164,7 @@ TEST(ListView, CheckingEveryRowChecksTheFolderAndAFolderRowItsSubtree) {
   EXPECT_EQ(t.Check("A"), 1);
   EXPECT_EQ(t.Image("A"), controls::kStateChecked);
   EXPECT_EQ(t.Check("Root"), 2);  // B is not
-  EXPECT_EQ(t.listView.GetListCheckSummary(), kAllItemsBlackchecked);
+  EXPECT_EQ(t.listView.GetListCheckSummary(), controls::CheckSummary::AllChecked);
 }
 
 TEST(ListView, ClickingAGreyRowUnchecksIt) {
@@ -233,11 +233,11 @@ TEST(ListView, RecoveryGreysOrUnchecksTheRowItNames) {
   t.listView.UpdateItemCheck("plain", 7, 0, Uncheck::Partly);  // unchecked rows stay so
   EXPECT_EQ(t.RowState("plain"), kListStateUnchecked);
 
-  t.listView.SetItemCheckState(CheckRows::Named, controls::kStatePartly, "README");
+  t.listView.SetItemCheckState(CheckRows::Named, marks::Mark::Partly, "README");
   EXPECT_EQ(t.RowState("README"), kListStatePartly);
   EXPECT_EQ(t.RowState("Readme"), kListStateChecked);
-  t.listView.SetItemCheckState(CheckRows::Named, controls::kStateChecked, "absent");
-  t.listView.SetItemCheckState(CheckRows::All, controls::kStateUnchecked, "");
+  t.listView.SetItemCheckState(CheckRows::Named, marks::Mark::Marked, "absent");
+  t.listView.SetItemCheckState(CheckRows::All, marks::Mark::Unmarked, "");
   for (const char* name : {"Readme", "README", "plain"}) EXPECT_EQ(t.RowState(name), kListStateUnchecked) << name;
 }
 

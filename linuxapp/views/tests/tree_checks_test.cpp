@@ -35,7 +35,7 @@ TEST(TreeChecks, ClickingRootSetsEveryRecordAndClickingAgainClearsThem) {
   CheckTree t;
   t.Click("Root");
   for (const ListedEntry& e : t.view.Entries()) {
-    EXPECT_EQ(e.check, 1) << e.name;
+    EXPECT_EQ(e.check, marks::Mark::Marked) << e.name;
     if (e.treeItem != 0) {
       EXPECT_EQ(t.tree.GetStateImage(e.treeItem), controls::kStateChecked) << e.name;
     }
@@ -49,7 +49,7 @@ TEST(TreeChecks, ClickingRootSetsEveryRecordAndClickingAgainClearsThem) {
 
   t.app.allMarked = 1;
   t.Click("Root");
-  for (const ListedEntry& e : t.view.Entries()) EXPECT_EQ(e.check, 0) << e.name;
+  for (const ListedEntry& e : t.view.Entries()) EXPECT_EQ(e.check, marks::Mark::Unmarked) << e.name;
   EXPECT_EQ(t.Image("A1"), controls::kStateUnchecked);
   EXPECT_EQ(t.frame.markedFolders, 0);
   EXPECT_EQ(t.frame.markedBytes, 0u);
@@ -89,7 +89,7 @@ TEST(TreeChecks, AParentIsCheckedOnlyWhenAllItsFoldersAndFilesAre) {
   for (const Case& c : cases) {
     CheckTree t;
     for (ListedEntry& e : t.view.Entries()) {
-      if (e.name == "a.txt") e.check = c.fileCheck;
+      if (e.name == "a.txt") e.check = static_cast<marks::Mark>(c.fileCheck);
     }
     t.Click("A1");
     t.Click("A2");
@@ -128,7 +128,7 @@ TEST(TreeChecks, SelectAllMarksTopLevelFilesAndEntriesWithoutItems) {
   t.Add(Folder(30, 99), "orphan");  // its parent is not listed: no item
   t.Add(File(301, 30, 7), "orphan.txt");
   t.view.CollectCheckedItems(1, 0, t.view.RootItem(), 0);
-  for (const ListedEntry& e : t.view.Entries()) EXPECT_EQ(e.check, 1) << e.name;
+  for (const ListedEntry& e : t.view.Entries()) EXPECT_EQ(e.check, marks::Mark::Marked) << e.name;
   EXPECT_EQ(t.Image("A"), controls::kStateChecked);
   int folders = 0, files = 0;
   EXPECT_EQ(t.view.CountMarked(&folders, &files), 323u);
@@ -153,7 +153,7 @@ TEST(TreeChecks, RecoveryUnchecksFolderRecordsByState) {
   for (const Case& c : cases) {
     CheckTree t;
     for (ListedEntry& e : t.view.Entries()) {
-      if (e.name == "A") e.check = c.before;
+      if (e.name == "A") e.check = static_cast<marks::Mark>(c.before);
     }
     t.tree.SetStateImage(t.Item("A"), 0);
     t.view.UncheckEntry(t.Item("A"), c.how);

@@ -25,7 +25,7 @@ TEST(TreeView, RootStartsTheListAndOnlyFoldersWithAListedParentGetItems) {
   EXPECT_EQ(t.tree.GetStateImage(t.view.RootItem()), controls::kStateUnchecked);
 
   EntryNode checkedFolder = Folder(10, 2);
-  checkedFolder.check = 1;
+  checkedFolder.check = marks::Mark::Marked;
   t.Add(checkedFolder, "etc");
   t.Add(File(11, 10, 42), "passwd");
   t.Add(Folder(12, 10, 1), "gone");

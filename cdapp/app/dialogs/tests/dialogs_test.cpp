@@ -129,7 +129,7 @@ struct MaskDialog : ::testing::Test {
   }
   std::vector<std::string> Rows() {
     std::vector<std::string> names;
-    for (const auto& r : host.rows) names.push_back(r.name);
+    for (const auto& r : host.Rows()) names.push_back(r.name);
     return names;
   }
 };
@@ -347,7 +347,7 @@ struct FindDialog : ::testing::Test {
     host.app.findMatchCase = 1;  // the command clears it
   }
   std::string Caret() { return host.treeView.Tree().GetItemText(host.treeView.Tree().GetSelection()); }
-  std::string HotRow() { return host.hotRow < 0 ? "" : host.rows[host.hotRow].name; }
+  std::string HotRow() { return host.HotRowName(); }
   // Types TEXT, sets the two options and presses OK.
   static Act<CFindDlg> Answer(std::string text, bool matchCase, bool existing) {
     return Act<CFindDlg>([=](CFindDlg* dlg) {

@@ -53,7 +53,6 @@ struct CdAppState {
   int logHasRows = 0;
   int scanUnderWay = 0;
   int fileMaskApplied = 0;
-  std::uintptr_t itemUnderRecovery = 0;  // tree item of the folder being recovered
   CdFileMaskSettings mask;
   int markedBytesFlag = 0;
   int driveOpened = 0;

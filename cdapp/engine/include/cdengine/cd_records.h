@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "marks/mark.h"
+
 namespace cd {
 
 inline constexpr std::uint8_t kTypeFile = 1;
@@ -69,7 +71,7 @@ struct DirEntryNode {
   std::uint32_t folderSize = 0;
   std::uint8_t date[6] = {};  // years since 1900, month, day, hour, minute, second
   std::uint8_t type = 0;
-  std::uint8_t mark = 0;
+  marks::Mark mark = marks::Mark::Unmarked;
   std::uint8_t existence = kExistenceExisting;
 };
 

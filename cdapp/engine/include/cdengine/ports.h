@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cdengine/tree_nodes.h"
-#include "controls/tree_control.h"
+#include "marks/mark.h"
 
 namespace cd {
 
@@ -32,35 +32,32 @@ enum CdCommand : int {
 enum class CdButtons { Ok, OkCancel };
 enum CdAnswer : int { kCdAnswerOk = 1, kCdAnswerCancel = 2 };
 
+class CdRecoveryWriter;
+
 // The left pane: the folder tree over the node list. The view keeps the nodes (a scan adds them
-// through the frame's StepProgress); the engine clears and opens the tree around a scan, and
-// recovery walks the tree's items and reads and changes the marks of their nodes.
+// through the frame's StepProgress) and the marks; the engine clears and opens the tree around a
+// scan, and a recovery has the view walk its folders into the engine's writer.
 class CdTreeViewPort {
  public:
   virtual ~CdTreeViewPort() = default;
-  // The tree control the folders are shown in; each folder's item carries its key as data.
-  virtual controls::TreeControl& Tree() = 0;
-  // The Root item; kNoItem while there is no tree.
-  virtual controls::TreeItem RootItem() const = 0;
   // Every node, in arrival order; the first is Root's.
   virtual TreeNodeList& Nodes() = 0;
   // Indexes into Nodes() of the nodes whose parent key is KEY, in list order.
   virtual const std::vector<std::uint32_t>& ChildrenOf(std::uint32_t key) const = 0;
-  // The folder node behind tree item ITEM; null when none. Folders, and files that share their
-  // extent, may carry one key: the item tells them apart.
-  virtual TreeItemNode* FolderOfItem(controls::TreeItem item) = 0;
-  // The folder node behind ITEM becomes unmarked when it is marked or partly marked; its item's
-  // state image is left as it is.
-  virtual void UnmarkFolder(controls::TreeItem item) = 0;
-  // Marks (STATE 1) or unmarks (0) ITEM's folder, the folders below it and every node in them,
-  // their items' state images too; for Root, every node. KEY is not read.
-  virtual void MarkSubtree(int state, std::uint32_t key, controls::TreeItem item) = 0;
+  // Marks (STATE 1) or unmarks (0) every node, and shows it in the tree.
+  virtual void MarkAll(int state) = 0;
   // The marked nodes: the folders and files counted into FOLDERS and FILES (when given), and
   // their bytes returned (64 bits: a disc holds more than 4 GiB). Sets the application state's
   // "something marked" flag.
   virtual std::uint64_t CountMarked(std::uint32_t* folders, std::uint32_t* files) = 0;
   // The number of files: SELECTOR 0 marked, 1 all, 2 deleted; 0 for any other selector.
   virtual int CountFiles(int selector) = 0;
+  // The number of folders the tree shows, Root too.
+  virtual std::size_t ShownFolders() const = 0;
+  // A recovery's walk: hands WRITER the folders the tree shows, in the tree's order, Root first
+  // and then each top-level folder with the folders below it, as the writer's mode and the marks
+  // choose, and leaves the marks the recovery ends with. False when there is no tree.
+  virtual bool WalkRecovery(CdRecoveryWriter& writer) = 0;
   // Expands Root (collapsed first when COLLAPSE_FIRST is not 0) and selects it; nothing without a tree.
   virtual void ExpandRoot(int collapseFirst) = 0;
   // Collapses each item directly below Root.
@@ -83,9 +80,8 @@ class CdListViewPort {
   virtual void ClearListView() = 0;
   // Shows the nodes whose parent key is KEY.
   virtual void FillFromTreeNodes(std::uint32_t key) = 0;
-  // Every row, or the first row named NAME (KEY is not read), takes the check state of STATE, a
-  // tree state image (controls::kStateUnchecked, kStateChecked, kStatePartly).
-  virtual void SetItemCheckState(CdCheckRows rows, int state, const std::string& name, std::uint32_t key) = 0;
+  // Every row, or the first row named NAME (KEY is not read), shows MARK.
+  virtual void SetItemCheckState(CdCheckRows rows, marks::Mark mark, const std::string& name, std::uint32_t key) = 0;
   // The checked or partly checked row NAME with data KEY becomes unchecked.
   virtual void UncheckListItem(const std::string& name, std::uint32_t key) = 0;
   // The row NAME with data KEY becomes partly checked when GREY says so.

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "cdengine/cd_records.h"
-#include "controls/tree_control.h"
 
 namespace cd {
 
@@ -16,7 +15,7 @@ inline constexpr std::uint32_t kRootParentKey = 0xFFFFFFFFu;
 
 // The fields are ordered by width, so that the node lists of large discs stay small.
 struct TreeItemNode {
-  controls::TreeItem treeItem = controls::kNoItem;  // folders only
+  std::uintptr_t treeItem = 0;  // a folder's tree item; set and read by the tree view, 0 for none
   std::string name;
   std::uint64_t size = 0;
   FileSections sections;  // a file of several extents: all of them, in order
@@ -25,7 +24,7 @@ struct TreeItemNode {
   std::uint8_t type = 0;  // 1 file, 2 folder
   std::uint8_t date[3] = {};  // years since 1900, month, day
   std::uint8_t time[3] = {};  // hour, minute, second
-  std::uint8_t mark = 0;  // 0 unmarked, 1 marked, 2 partly marked
+  marks::Mark mark = marks::Mark::Unmarked;
   std::uint8_t existence = 2;
 };
 

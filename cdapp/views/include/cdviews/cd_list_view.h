@@ -9,6 +9,7 @@
 #include "cdengine/app_state.h"
 #include "cdengine/ports.h"
 #include "cdviews/tree_view.h"
+#include "controls/list_checks.h"
 #include "controls/list_control.h"
 
 namespace cd::views {
@@ -40,13 +41,13 @@ class CCDView : public CdListViewPort {
   // CdListViewPort
   void ClearListView() override;
   void FillFromTreeNodes(std::uint32_t key) override;
-  void SetItemCheckState(CdCheckRows rows, int state, const std::string& name, std::uint32_t key) override;
+  void SetItemCheckState(CdCheckRows rows, marks::Mark mark, const std::string& name, std::uint32_t key) override;
   void UncheckListItem(const std::string& name, std::uint32_t key) override;
   void GreyListItem(const std::string& name, std::uint32_t key, CdGreyRow grey) override;
   void FindListItem(const std::string& name, std::uint32_t key) override;
 
-  // "AllItemsUnchecked", "AllItemsBlackchecked", "AllItemsGreychecked" or "AllItemsAreMixed".
-  std::string GetListCheckSummary() const;
+  // What the rows' check boxes say as a whole (AllUnchecked for no rows).
+  controls::CheckSummary GetListCheckSummary() const;
 
   // Events of the window. A left click, after the control has handled it; a double click (row
   // activation) on ROW; Enter; a click on header COLUMN with BUTTON (0 left).

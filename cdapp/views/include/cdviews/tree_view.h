@@ -1,10 +1,11 @@
 // The CD folder tree: the TreeItemNode list (every folder and file found), the tree items of the
-// folders, tri-state check marks and their propagation, mark counts and Find Next. Written
-// against the tree-control contract; it is the engine's tree view port, and reaches the list view
-// and the frame through their ports.
+// folders, tri-state check marks and their propagation, mark counts, Find Next and the walk of a
+// recovery over the folders. Written against the tree-control contract; it is the engine's tree
+// view port, and reaches the list view and the frame through their ports.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "cdengine/app_state.h"
 #include "cdengine/ports.h"
 #include "cdengine/tree_nodes.h"
+#include "controls/list_checks.h"
 #include "controls/tree_control.h"
 
 namespace cd {
@@ -48,20 +50,34 @@ class CdTreeView final : public CdTreeViewPort {
   void ClickStateIcon(controls::TreeItem item);
 
   // Marks.
-  void MarkSubtree(int state, std::uint32_t key, controls::TreeItem item) override;
-  std::uint8_t SiblingsCheckState(controls::TreeItem item, int state);
-  int AreChildFilesMarked(std::uint32_t key, int kind);
-  void PropagateCheckUp(int kind);
+  // Marks (STATE 1) or unmarks (0) ITEM's folder, the folders below it and every node in them,
+  // their items' state images too; for Root, every node. KEY is not read.
+  void MarkSubtree(int state, std::uint32_t key, controls::TreeItem item);
+  void MarkAll(int state) override { MarkSubtree(state, 0, rootItem_); }
+  // What ITEM's siblings say after ITEM took STATE (1 checked, 0 unchecked); none for another STATE.
+  std::optional<controls::CheckSummary> SiblingsCheckState(controls::TreeItem item, int state);
+  // 1 when every file directly in the folder with KEY agrees with KIND (AllChecked or AllUnchecked).
+  int AreChildFilesMarked(std::uint32_t key, controls::CheckSummary kind);
+  // One step of the walk up from the walk item after the siblings said KIND.
+  void PropagateCheckUp(controls::CheckSummary kind);
   std::uint8_t LocateRelativeToCaret(std::uint32_t key, const std::string& name);
   void SyncTreeCheckFromList(int state, const std::string& name, const std::string& typeText,
-                             const std::string& summary, std::uint32_t key);
+                             controls::CheckSummary summary, std::uint32_t key);
   // Bytes of the marked files; 64 bits, as a disc holds more than 4 GiB.
   std::uint64_t CountMarked(std::uint32_t* folders, std::uint32_t* files) override;
   int CountFiles(int selector) override;
-  void UnmarkFolder(controls::TreeItem item) override;
+  // The folder node behind ITEM becomes unmarked when it is marked or partly marked; its item's
+  // state image is left as it is.
+  void UnmarkFolder(controls::TreeItem item);
   // The list view's row click sets the node's mark: the node with KEY, TYPE and NAME in the
   // folder the list shows (the selected one). Entries of other folders may share its key.
   void SetNodeMark(int state, std::uint32_t key, const std::string& name, std::uint8_t type);
+
+  // Recovery (recovery_walk.cpp).
+  std::size_t ShownFolders() const override { return tree_.GetCount(); }
+  bool WalkRecovery(CdRecoveryWriter& writer) override;
+  // The folder whose files the last recovery went into last; kNoItem before any.
+  controls::TreeItem ItemUnderRecovery() const { return itemUnderRecovery_; }
 
   // Navigation and Find.
   void SelectItemByKey(std::uint32_t key);
@@ -83,9 +99,11 @@ class CdTreeView final : public CdTreeViewPort {
   TreeItemNode* FindFolder(std::uint32_t key);
   // The folder node behind tree item ITEM; null when none. Folders, and files that share their
   // extent, may carry one key: the item tells them apart.
-  TreeItemNode* FolderOfItem(controls::TreeItem item) override;
-  controls::TreeControl& Tree() override { return tree_; }
-  controls::TreeItem RootItem() const override { return rootItem_; }
+  TreeItemNode* FolderOfItem(controls::TreeItem item);
+  // The tree control the folders are shown in; each folder's item carries its key as data.
+  controls::TreeControl& Tree() { return tree_; }
+  // The Root item; kNoItem while there is no tree.
+  controls::TreeItem RootItem() const { return rootItem_; }
   std::size_t NodeCount() const { return nodes_.size(); }
 
  private:
@@ -93,7 +111,6 @@ class CdTreeView final : public CdTreeViewPort {
   void SetMark(TreeItemNode& node, int state);
   // Climbs from the walk item, settling each folder above it, until the walk is finished.
   void SettleAncestors(int state);  // mark and the tree item's state image
-  static int StateImageOfMark(int mark) { return mark + 1; }
 
   controls::TreeControl& tree_;
   CdAppState& app_;
@@ -116,6 +133,7 @@ class CdTreeView final : public CdTreeViewPort {
   std::unordered_map<std::uint32_t, std::uint32_t> firstFolder_;
   std::unordered_map<controls::TreeItem, std::uint32_t> folderOfItem_;
   controls::TreeItem rootItem_ = controls::kNoItem;
+  controls::TreeItem itemUnderRecovery_ = controls::kNoItem;
 
   // The upward walk of a click.
   controls::TreeItem walkItem_ = controls::kNoItem;

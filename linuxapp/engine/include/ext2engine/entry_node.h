@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "marks/mark.h"
+
 namespace ext2 {
 
 constexpr std::uint8_t kKindFolder = 0x10;
@@ -13,10 +15,10 @@ constexpr std::uint32_t kLostFoldersInode = 1;
 constexpr std::uint32_t kDeletedFilesInode = 0x0FFFFFFF;
 constexpr std::uint32_t kNoParent = 0xFFFFFFFF;
 
-// Check states: 0 unchecked, 1 checked, 2 partly checked (some children checked).
+// A folder is partly marked when some of what lies below it is marked.
 struct EntryNode {
   std::uintptr_t treeItem = 0;  // the folder's tree item; set by the tree view, 0 for none
-  std::uint8_t check = 0;
+  marks::Mark check = marks::Mark::Unmarked;
   std::uint8_t kind = 0;
   // Seconds from 1970-01-01 00:00:00 UTC, negative before it.
   std::int64_t accessTime = 0;

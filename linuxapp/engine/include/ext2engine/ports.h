@@ -87,8 +87,8 @@ class TreeViewPort {
   virtual EntryList& Entries() = 0;
   // Shows a folder's tree item partly checked or unchecked.
   virtual void UncheckEntry(std::uintptr_t treeItem, Uncheck how) = 0;
-  // Sets a folder's tree item to state image IMAGE (1 unchecked, 2 checked, 3 partly checked).
-  virtual void SetItemStateImage(std::uintptr_t treeItem, int image) = 0;
+  // Shows MARK on a folder's tree item.
+  virtual void SetItemMark(std::uintptr_t treeItem, marks::Mark mark) = 0;
 };
 
 // The right pane: the list of the selected folder's entries.

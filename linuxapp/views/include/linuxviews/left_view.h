@@ -9,12 +9,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "controls/list_checks.h"
 #include "controls/tree_control.h"
 #include "ext2engine/app_state.h"
 #include "ext2engine/entry_list.h"
 #include "ext2engine/ports.h"
-#include "linuxviews/entry_index.h"
 #include "linuxcore/inode_time.h"
+#include "linuxviews/entry_index.h"
 
 namespace ext2 {
 class CLinuxDrive;
@@ -34,13 +35,7 @@ enum TreeImage : int {
 };
 
 // The state image that shows a record's check byte (0 unchecked, 1 checked, 2 partly checked).
-int TreeStateOfCheck(std::uint8_t check);
-
-// The words by which the list view tells the tree how its rows are checked.
-inline constexpr const char* kAllItemsUnchecked = "AllItemsUnchecked";
-inline constexpr const char* kAllItemsBlackchecked = "AllItemsBlackchecked";
-inline constexpr const char* kAllItemsGreychecked = "AllItemsGreychecked";
-inline constexpr const char* kAllItemsAreMixed = "AllItemsAreMixed";
+int TreeStateOfCheck(marks::Mark check);
 
 class CLeftView : public TreeViewPort {
  public:
@@ -90,7 +85,7 @@ class CLeftView : public TreeViewPort {
   // After recovery: the folder record of ITEM goes from checked to partly checked (Partly) or
   // from checked or partly checked to unchecked (Fully), and ITEM shows it.
   void UncheckEntry(std::uintptr_t treeItem, Uncheck how) override;
-  void SetItemStateImage(std::uintptr_t treeItem, int image) override;
+  void SetItemMark(std::uintptr_t treeItem, marks::Mark mark) override;
 
   // --- Selection and navigation ---
   // The selection moved to ITEM: Go Up follows it and the list shows ITEM's contents.
@@ -135,8 +130,8 @@ class CLeftView : public TreeViewPort {
   void CollectCheckedItems(int state, std::uint32_t inode, controls::TreeItem item, std::uint32_t parentInode);
   // The list view's row NAME/INODE of kind KIND (its Type text) was set to STATE; SUMMARY is the
   // list's word for all its rows.
-  void SyncTreeCheckFromList(int state, const std::string& name, const std::string& kind, const std::string& summary,
-                             std::uint32_t inode);
+  void SyncTreeCheckFromList(int state, const std::string& name, const std::string& kind,
+                             controls::CheckSummary summary, std::uint32_t inode);
   // Marked folders (partly checked ones included), files and bytes over the whole list; sets the
   // marked flag. Either count may be null.
   std::uint64_t CountMarked(int* folders, int* files);
@@ -150,13 +145,13 @@ class CLeftView : public TreeViewPort {
  private:
   controls::TreeItem InsertFolderItem(const EntryNode& entry, const std::string& name, controls::TreeItem parent);
   void TakeState(ListedEntry& record, int state);
-  void SetRecordAndItem(controls::TreeItem item, std::uint8_t check, int image);
-  // 3 when an item under ITEM's parent disagrees with STATE, else 1 (checked) or 2 (unchecked).
-  int SiblingsCheckState(controls::TreeItem item, int state);
-  // 1 when every file directly in the folder agrees with D (1 all checked, 2 all unchecked).
-  int FilesCheckState(std::uint32_t folderInode, int d);
-  // One step of the walk up from walkItem_; sets walkDone_ at the top.
-  void PropagateCheckUp(int d);
+  void SetRecordAndItem(controls::TreeItem item, marks::Mark check);
+  // Mixed when an item under ITEM's parent disagrees with STATE, else AllChecked or AllUnchecked.
+  controls::CheckSummary SiblingsCheckState(controls::TreeItem item, int state);
+  // 1 when every file directly in the folder agrees with D (AllChecked or AllUnchecked).
+  int FilesCheckState(std::uint32_t folderInode, controls::CheckSummary d);
+  // One step of the walk up from walkItem_ after the siblings said D; sets walkDone_ at the top.
+  void PropagateCheckUp(controls::CheckSummary d);
   void WalkUp(controls::TreeItem from, int state);
   // Brings the list's rows in line with a click on ITEM that set STATE.
   void SyncListAfterClick(controls::TreeItem item, int state);

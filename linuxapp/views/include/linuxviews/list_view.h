@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "controls/list_checks.h"
 #include "controls/list_control.h"
 #include "ext2engine/app_state.h"
 #include "ext2engine/entry_node.h"
@@ -93,10 +94,9 @@ class CQuarvelVelnoraView : public ListViewPort {
   // --- Check marks ---
   // The tree sets rows by its state image CODE (1 unchecked, 2 checked, 3 grey): every row, or the
   // first row named NAME.
-  void SetItemCheckState(CheckRows mode, int code, const std::string& name);
-  // "AllItemsUnchecked" (also for no rows), "AllItemsBlackchecked", "AllItemsGreychecked" or
-  // "AllItemsAreMixed".
-  std::string GetListCheckSummary() const;
+  void SetItemCheckState(CheckRows mode, marks::Mark mark, const std::string& name);
+  // What the rows' check boxes say as a whole (AllUnchecked for no rows).
+  controls::CheckSummary GetListCheckSummary() const;
   // A left click at POINT, after the control has handled it: a click on a row's state icon flips
   // the row, its record and the tree; any click on a list with rows recounts the marked amount.
   void OnLButtonDown(controls::ListPoint point);
