@@ -8,14 +8,16 @@ include/ folders: such headers (tests' fixtures, the programs' src/) are include
 through the include path, where the first folder that has one of that name wins.
 
 Usage: check-distinct-names.py --ext2 LIB... --cd LIB... [--headers DIR...]
-Symbols of the standard library and of the code both programs share (controls, platform, probe)
-are left out: both programs may well instantiate the same templates of those."""
+Symbols of the standard library and of the code both programs share (controls, marks, platform,
+probe) are left out: both programs may well emit the same inline functions and template instances
+of those (a build without inlining emits marks::IsMarked in each library that calls it)."""
 import os
 import re
 import subprocess
 import sys
 
-SHARED = ("std::", "__gnu_cxx::", "__cxxabiv1::", "controls::", "platform::", "probe::", "wx", "testing::")
+SHARED = ("std::", "__gnu_cxx::", "__cxxabiv1::", "controls::", "marks::", "platform::", "probe::", "wx",
+          "testing::")
 BUILTIN = ("operator", "int", "char", "bool", "long", "unsigned", "short", "signed", "double",
            "float", "void (", "void*")
 PREFIXES = ("vtable for ", "typeinfo for ", "typeinfo name for ", "VTT for ", "construction vtable for ",
