@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "cd_app_state.h"
+#include "cdengine/app_state.h"
 #include "cd_main_frame.h"
 #include "cd_process_log.h"
 #include "cdengine/recovery.h"

@@ -9,7 +9,7 @@
 #include <ctime>
 
 #include "cd_about_dlg.h"
-#include "cd_app_state.h"
+#include "cdengine/app_state.h"
 #include "cd_images.h"
 #include "cd_main_frame.h"
 #include "cdengine/commands.h"

@@ -1,5 +1,5 @@
 // The CD main window's commands and prompts that run a dialog of their own.
-#include "cd_app_state.h"
+#include "cdengine/app_state.h"
 #include "cd_dialogs.h"
 #include "cd_main_frame.h"
 

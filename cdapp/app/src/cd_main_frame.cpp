@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "cd_app_state.h"
+#include "cdengine/app_state.h"
 #include "cd_images.h"
 #include "cdengine/commands.h"
 #include "cdengine/drive_access.h"

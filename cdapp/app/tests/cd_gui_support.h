@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "cd_app_state.h"
+#include "cdengine/app_state.h"
 #include "cd_main_frame.h"
 #include "dialog_expectations.h"
 #include "gui_test_support.h"

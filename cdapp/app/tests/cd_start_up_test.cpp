@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "cd_app_state.h"
+#include "cdengine/app_state.h"
 #include "program_start_check.h"
 
 namespace {
 
 TEST(CdStartUp, ProfileRecentFilesSplashAndTheCentredWindow) {
-  cd::app::CdApp() = cd::CdAppState();
+  cd::CdApp() = cd::CdAppState();
   startcheck::ExpectProgramStart(
       cd::app::StartUp(),
       {"Local AppWizard-Generated Applications", std::chrono::milliseconds(2000),

@@ -62,4 +62,9 @@ struct CdAppState {
   std::string weekday, month;
 };
 
+// The one application state of the CD program, held for the whole run: the frame, the views and
+// the dialogs read and write it. The engine's functions, the headless host and the views' tests
+// take a state of their own by reference.
+CdAppState& CdApp();
+
 }  // namespace cd
