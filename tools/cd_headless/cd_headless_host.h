@@ -12,7 +12,7 @@
 #include "cdengine/app_state.h"
 #include "cdengine/cd_reader.h"
 #include "cdengine/ports.h"
-#include "cdviews/cd_list_view.h"
+#include "cdviews/list_view.h"
 #include "cdviews/tree_view.h"
 #include "controls/memory_list_control.h"
 #include "controls/memory_tree_control.h"

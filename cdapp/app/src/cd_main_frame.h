@@ -14,7 +14,7 @@
 #include "cdengine/cd_reader.h"
 #include "cdengine/ports.h"
 #include "cdcore/cd_command_states.h"
-#include "cdviews/cd_list_view.h"
+#include "cdviews/list_view.h"
 #include "cdviews/tree_view.h"
 #include "cd_process_log.h"
 #include "controls/wx/frame_commands.h"

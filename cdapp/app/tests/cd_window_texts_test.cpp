@@ -10,7 +10,7 @@
 #include "cd_gui_support.h"
 #include "cd_images.h"
 #include "cd_process_log.h"
-#include "cdviews/cd_list_view.h"
+#include "cdviews/list_view.h"
 
 using namespace cd;
 using namespace cd::core;

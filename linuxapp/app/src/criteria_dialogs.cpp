@@ -13,7 +13,7 @@
 #include "controls/wx/notice_dialogs.h"
 #include "ext2engine/app_state.h"
 #include "ext2engine/linux_drive.h"
-#include "linuxviews/left_view.h"
+#include "linuxviews/tree_view.h"
 #include "linuxcore/mask_criteria.h"
 
 namespace ext2::app {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "ext2engine/linux_drive.h"
-#include "linuxviews/left_view.h"
+#include "linuxviews/tree_view.h"
 #include "linuxviews/list_view.h"
 #include "linuxcore/mask_criteria.h"
 

@@ -1,5 +1,5 @@
 // Check boxes of the list: a click on a row's box, the rows the tree sets, the summary word.
-#include "linuxviews/left_view.h"
+#include "linuxviews/tree_view.h"
 #include "linuxviews/list_view.h"
 
 #include "controls/list_checks.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "linuxcore/inode_time.h"
-#include "linuxviews/left_view.h"
+#include "linuxviews/tree_view.h"
 
 namespace ext2::views {
 

@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "controls/tree_checks.h"
-#include "linuxviews/left_view.h"
+#include "linuxviews/tree_view.h"
 #include "linuxviews/list_view.h"
 
 namespace ext2::views {

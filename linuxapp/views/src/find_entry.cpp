@@ -1,5 +1,5 @@
 // Find and Find Next: the entries whose whole name is the Find text, one after another.
-#include "linuxviews/left_view.h"
+#include "linuxviews/tree_view.h"
 #include "linuxviews/list_view.h"
 
 namespace ext2::views {

@@ -1,5 +1,5 @@
 // The CD list view: fills, check marks, Find highlighting and sorting.
-#include "cdviews/cd_list_view.h"
+#include "cdviews/list_view.h"
 
 #include <cstdio>
 

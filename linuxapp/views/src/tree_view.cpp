@@ -1,5 +1,5 @@
 // The folder tree: the entry list, its items, selection and navigation.
-#include "linuxviews/left_view.h"
+#include "linuxviews/tree_view.h"
 
 #include "linuxviews/list_view.h"
 
