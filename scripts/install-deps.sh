@@ -9,7 +9,7 @@ packages=(
   e2fsprogs fdisk sleuthkit python3
   genisoimage xorriso libarchive-tools p7zip-full
   libwxgtk3.2-dev libgtk-3-dev xvfb xauth
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()
