@@ -11,6 +11,7 @@
 #include "cd_images.h"
 #include "cdengine/commands.h"
 #include "cdengine/drive_access.h"
+#include "controls/wx/command_ids.h"
 #include "controls/wx/display_string.h"
 #include "controls/wx/message_box.h"
 #include "controls/wx/status_bar.h"
@@ -207,7 +208,7 @@ void CMainFrame::SetMarkedPaneText(const std::string& text) { SetStatusText(cont
 int CMainFrame::PumpMessages() { return pump_.Pump(); }
 
 void CMainFrame::EnableToolbarButton(int command, bool enable) {
-  if (GetToolBar() != nullptr) GetToolBar()->EnableTool(CdWxId(command), enable);
+  if (GetToolBar() != nullptr) GetToolBar()->EnableTool(controls::WxIdOf(command), enable);
 }
 
 void CMainFrame::SetSortImage(int column, int ascending) { list_->Header().SetSortImage(column, ascending); }
