@@ -132,31 +132,28 @@ void CMainFrame::StepProgress(std::uint32_t count, std::uint8_t type, const char
   if (!stopFlag) {
     busy = 1;
     // The bar's label and the totals pane show only when the window paints, inside the message
-    // pump: they are written once in the pump's interval, and steps in between only count. Each
-    // write makes the status bar, and with it the window, paint again.
-    const auto now = std::chrono::steady_clock::now();
-    const bool showTexts = now - textsShown_ >= controls::MessagePump::kInterval;
-    if (showTexts) textsShown_ = now;
-    if (bar_ && showTexts) {
-      // snprintf: wxString::Format costs more than the rest of a step.
-      char label[48];
-      if (app.recovering) {
-        std::snprintf(label, sizeof label, " %d Files Recovered", static_cast<int>(count + 1));
-      } else if (imaging) {
-        std::snprintf(label, sizeof label, "Reading Sector No %ld ", static_cast<long>(count));
-      } else {
-        std::snprintf(label, sizeof label, " %d Entries Found", static_cast<int>(count));
-      }
-      bar_->SetText(wxString::FromAscii(label));
-    }
-    if (bar_) bar_->StepIt();
-    PumpMessages();
+    // pump: they are written once in the pump's interval, and steps in between only count.
+    const bool textsDue = steps_.Step(
+        bar_.get(),
+        [&] {
+          // snprintf: wxString::Format costs more than the rest of a step.
+          char label[48];
+          if (app.recovering) {
+            std::snprintf(label, sizeof label, " %d Files Recovered", static_cast<int>(count + 1));
+          } else if (imaging) {
+            std::snprintf(label, sizeof label, "Reading Sector No %ld ", static_cast<long>(count));
+          } else {
+            std::snprintf(label, sizeof label, " %d Entries Found", static_cast<int>(count));
+          }
+          return wxString::FromAscii(label);
+        },
+        pump_);
     if (entryStep) {
       if (entriesAdded_ == 0) leftView_->SetReader(reader_.get());
       ++entriesAdded_;
       leftView_->AddTreeItem(type, std::string(name != nullptr ? name : "", name != nullptr ? nameLength : 0), parentKey,
                              key);
-      if (showTexts) {
+      if (textsDue) {
         UpdateTotalsPane(reader_->foldersCounted, reader_->filesCounted);
       } else {
         totalFolders = reader_->foldersCounted;
@@ -165,10 +162,7 @@ void CMainFrame::StepProgress(std::uint32_t count, std::uint8_t type, const char
       }
     }
   }
-  if (stopFlag) {
-    if (stepsAfterStop == 0) bar_.reset();
-    ++stepsAfterStop;
-  }
+  if (stopFlag) controls::ProgressSteps::StepStopped(bar_, stepsAfterStop);
 }
 
 void CMainFrame::EndProgress(std::uint32_t n) {

@@ -360,22 +360,20 @@ void CMainFrame::StartProgressText(int maximum, const char* label) {
 void CMainFrame::StepProgress(int n) {
   if (!abortFlag) {
     busyFlag = 1;
-    if (bar_) {
-      char label[48];
-      if (App().recovering) {
-        std::snprintf(label, sizeof label, " %d Files Recovered", n + 1);
-      } else {
-        std::snprintf(label, sizeof label, " %d Entries Found", n);
-      }
-      bar_->SetText(Ascii(label));
-      bar_->StepIt();
-    }
-    PumpMessages();
+    steps_.Step(
+        bar_.get(),
+        [n] {
+          char label[48];
+          if (App().recovering) {
+            std::snprintf(label, sizeof label, " %d Files Recovered", n + 1);
+          } else {
+            std::snprintf(label, sizeof label, " %d Entries Found", n);
+          }
+          return Ascii(label);
+        },
+        pump_);
   }
-  if (abortFlag) {
-    if (postStopSteps_ == 0) bar_.reset();
-    ++postStopSteps_;
-  }
+  if (abortFlag) controls::ProgressSteps::StepStopped(bar_, postStopSteps_);
 }
 
 void CMainFrame::StepProgressBar() {
