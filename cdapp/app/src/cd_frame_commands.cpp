@@ -10,13 +10,14 @@
 
 #include "cd_about_dlg.h"
 #include "cdengine/app_state.h"
-#include "cd_images.h"
 #include "cd_main_frame.h"
+#include "cdcore/cd_texts.h"
 #include "cdengine/commands.h"
 #include "cdengine/drive_access.h"
 #include "cdengine/recovery.h"
-#include "cdcore/cd_texts.h"
+#include "controls/wx/command_ids.h"
 #include "controls/wx/destination_chooser.h"
+#include "controls/wx/frame_keys.h"
 #include "controls/wx/help_book.h"
 #include "controls/wx/menu_table.h"
 #include "controls/wx/message_box.h"
@@ -92,29 +93,30 @@ void CMainFrame::BuildMenus() {
        {"&Help",
         {{kCdCmdHelpTopics, "&Help Topics", "List help topics"},
          {kCdIdAbout, "&About Quarvel Velnora CDROM ", "Display program information, version number and copyright"}}}},
-      [](int id) { return CdWxId(id); }, {kCdIdViewToolBar, kCdIdViewStatusBar, kCdIdViewProcessLog, kCdIdDetails});
+      {kCdIdViewToolBar, kCdIdViewStatusBar, kCdIdViewProcessLog, kCdIdDetails});
   SetMenuBar(bar);
 }
 
 void CMainFrame::BuildToolbar() {
   wxToolBar* bar = CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL | wxTB_DOCKABLE);
-  bar->SetToolBitmapSize(wxSize(30, 30));
-  controls::AddToolbarButtons(*bar,
-                              {{kCdCmdOpenDrive, "Open Drive", "Open drive"},
-                               {0, nullptr, nullptr},
-                               {kCdCmdAddFileFilter, "Add File Filter", "Add file filter"},
-                               {kCdCmdFind, "Find Item", "Find item"},
-                               {kCdIdFindNext, "Find Next Item", "Find next item"},
-                               {0, nullptr, nullptr},
-                               {kCdCmdRecoverAll, "Recover All", "Recover all"},
-                               {kCdCmdRecoverSelected, "Recover Selected Files", "Recover selected files"},
-                               {kCdCmdFileMask, " FileMask", "File mask"},
-                               {kCdCmdGoUp, "Up", "Up"},
-                               {0, nullptr, nullptr},
-                               {kCdCmdStop, "Stop Current Process", "Stop current process"},
-                               {0, nullptr, nullptr},
-                               {kCdCmdHelpTopics, "Help Topics", "List help topics"}},
-                              CdWxId, CdToolbarPicture);
+  using Picture = controls::CommandPicture;
+  controls::AddToolbarButtons(
+      *bar,
+      {{kCdCmdOpenDrive, "Open Drive", "Open drive", Picture::OpenCdDrive},
+       {0, nullptr, nullptr},
+       {kCdCmdAddFileFilter, "Add File Filter", "Add file filter", Picture::AddFileFilter},
+       {kCdCmdFind, "Find Item", "Find item", Picture::Find},
+       {kCdIdFindNext, "Find Next Item", "Find next item", Picture::FindNext},
+       {0, nullptr, nullptr},
+       {kCdCmdRecoverAll, "Recover All", "Recover all", Picture::RecoverAll},
+       {kCdCmdRecoverSelected, "Recover Selected Files", "Recover selected files", Picture::RecoverSelected},
+       {kCdCmdFileMask, " FileMask", "File mask", Picture::FileMask},
+       {kCdCmdGoUp, "Up", "Up", Picture::GoUp},
+       {0, nullptr, nullptr},
+       {kCdCmdStop, "Stop Current Process", "Stop current process", Picture::Stop},
+       {0, nullptr, nullptr},
+       {kCdCmdHelpTopics, "Help Topics", "List help topics", Picture::HelpTopics}},
+      30);
 }
 
 void CMainFrame::BindCommands() {
@@ -125,8 +127,6 @@ void CMainFrame::BindCommands() {
     const CdAppState& app = CdApp();
     return busy || imaging || app.processRunning || app.recovering || app.scanUnderWay;
   };
-  rules.wxIdOf = CdWxId;
-  rules.commandOf = CdCommandOfWxId;
   commands_ = std::make_unique<controls::FrameCommands>(*this, std::move(rules));
   controls::FrameCommands& on = *commands_;
   on.On(kCdCmdOpenDrive, [this] { OpenDriveCmd(); });
@@ -153,9 +153,8 @@ void CMainFrame::BindCommands() {
   for (const auto& [id, style] : kStyles) on.On(id, [this, style = style] { SetViewStyle(style); });
   Bind(wxEVT_HELP, [this](wxHelpEvent&) { HelpTopics(); });
   // F1 and Shift+F1 ask for help (once the key filter lets function keys through).
-  SetAcceleratorTable(controls::HelpKeys(CdWxId(kCdCmdHelpTopics)));
-  layout_.BindViewCommands(on,
-                           {kCdIdViewToolBar, kCdIdViewStatusBar, kCdIdViewProcessLog, CdWxId(kCdIdViewProcessLog)});
+  SetAcceleratorTable(controls::HelpKeys(controls::WxIdOf(kCdCmdHelpTopics)));
+  layout_.BindViewCommands(on, {kCdIdViewToolBar, kCdIdViewStatusBar, kCdIdViewProcessLog});
 }
 
 // --- Enable rules and keys ---
@@ -178,7 +177,7 @@ void CMainFrame::ApplyMenuRules(wxMenu* menu) {
   commands_->ApplyMenuRule(menu);
   // The radio mark of the list's style.
   for (const auto& [id, style] : kStyles) {
-    wxMenuItem* item = menu->FindChildItem(CdWxId(id));
+    wxMenuItem* item = menu->FindChildItem(controls::WxIdOf(id));
     if (item != nullptr && list_->Window() != nullptr) item->Check(list_->GetViewStyle() == style);
   }
 }
@@ -204,12 +203,11 @@ void CMainFrame::OnCharHook(wxKeyEvent& event) {
   }
   const int key = event.GetKeyCode();
   // The list opens the selected folder on Enter although the frame discards the key.
-  if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && list_->Window() != nullptr &&
-      wxWindow::FindFocus() != nullptr &&
+  if (controls::IsEnterKey(key) && list_->Window() != nullptr && wxWindow::FindFocus() != nullptr &&
       (wxWindow::FindFocus() == list_->Window() || wxWindow::FindFocus()->GetParent() == list_->Window())) {
     listView_->OnEnterKey();
   }
-  if (CdFrameSwallowsKey(key, CdApp().findNext != 0)) return;
+  if (controls::FrameSwallowsKey(key, CdApp().findNext != 0)) return;
   event.Skip();
 }
 
@@ -220,14 +218,14 @@ void CMainFrame::OnListContextMenu(wxContextMenuEvent& event) {
   at = window->ScreenToClient(at);
   if (!wxRect(window->GetClientSize()).Contains(at)) return;
   wxMenu menu;
-  menu.Append(CdWxId(kCdCmdRecoverSelected), "&Recover Selected");
-  menu.Append(CdWxId(kCdCmdRecoverAll), "&Recover All");
-  menu.Append(CdWxId(kCdCmdRecoverDeleted), "&Recover Deleted Files");
+  menu.Append(controls::WxIdOf(kCdCmdRecoverSelected), "&Recover Selected");
+  menu.Append(controls::WxIdOf(kCdCmdRecoverAll), "&Recover All");
+  menu.Append(controls::WxIdOf(kCdCmdRecoverDeleted), "&Recover Deleted Files");
   menu.AppendSeparator();
-  menu.Append(CdWxId(kCdIdLargeIcons), "&View Large Icons");
-  menu.Append(CdWxId(kCdIdSmallIcons), "&View Small Icons");
-  menu.Append(CdWxId(kCdIdList), "&List");
-  menu.Append(CdWxId(kCdIdDetails), "&Details");
+  menu.Append(controls::WxIdOf(kCdIdLargeIcons), "&View Large Icons");
+  menu.Append(controls::WxIdOf(kCdIdSmallIcons), "&View Small Icons");
+  menu.Append(controls::WxIdOf(kCdIdList), "&List");
+  menu.Append(controls::WxIdOf(kCdIdDetails), "&Details");
   PopupMenu(&menu, ScreenToClient(window->ClientToScreen(at)));
 }
 

@@ -4,16 +4,11 @@
 #include <wx/dcmemory.h>
 
 #include <iterator>
-#include <utility>
 
-#include "cdcore/cd_command_states.h"
 #include "controls/wx/theme_pictures.h"
 
 namespace cd::app {
 
-using namespace cd::core;
-
-using controls::CommandPicture;
 using controls::EntryPicture;
 using controls::NoticePicture;
 using controls::PictureOf;
@@ -22,20 +17,6 @@ wxBitmap CdLogIcon(int index) {
   static const NoticePicture kinds[] = {NoticePicture::Completed, NoticePicture::Failed, NoticePicture::Information};
   if (index < 0 || index >= static_cast<int>(std::size(kinds))) return wxBitmap();
   return PictureOf(kinds[index], 16);
-}
-
-wxBitmap CdToolbarPicture(int id) {
-  static const std::pair<int, CommandPicture> kinds[] = {
-      {kCdCmdOpenDrive, CommandPicture::OpenCdDrive},         {kCdCmdAddFileFilter, CommandPicture::AddFileFilter},
-      {kCdCmdFind, CommandPicture::Find},                     {kCdIdFindNext, CommandPicture::FindNext},
-      {kCdCmdRecoverAll, CommandPicture::RecoverAll},         {kCdCmdRecoverSelected, CommandPicture::RecoverSelected},
-      {kCdCmdFileMask, CommandPicture::FileMask},             {kCdCmdGoUp, CommandPicture::GoUp},
-      {kCdCmdStop, CommandPicture::Stop},                     {kCdCmdHelpTopics, CommandPicture::HelpTopics},
-  };
-  for (const auto& [command, kind] : kinds) {
-    if (command == id) return PictureOf(kind, 30);
-  }
-  return wxBitmap();
 }
 
 std::vector<wxBitmap> CdTreeImages() {

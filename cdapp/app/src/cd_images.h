@@ -1,5 +1,5 @@
-// CD's pictures by kind (the icon theme's where it has them): process-log icons, toolbar buttons,
-// the tree's drive and folder images, the list's item icons, the About picture and the start-up picture.
+// CD's pictures by kind (the icon theme's where it has them): process-log icons, the tree's drive
+// and folder images, the list's item icons, the About picture and the start-up picture.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -10,8 +10,6 @@ namespace cd::app {
 
 // The process log's icon of index 0 to 2 (tick, cross, "i"), 16 x 16.
 wxBitmap CdLogIcon(int index);
-// A 30 x 30 toolbar picture for command ID.
-wxBitmap CdToolbarPicture(int id);
 // The tree's images: 0 a CD drive, 1 a closed folder, 2 an open folder; 16 x 16.
 std::vector<wxBitmap> CdTreeImages();
 // The list's item icons of SIZE (16 or 32): folder, file, deleted folder, deleted file, folder with "?".

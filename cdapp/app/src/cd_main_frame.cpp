@@ -11,6 +11,7 @@
 #include "cd_images.h"
 #include "cdengine/commands.h"
 #include "cdengine/drive_access.h"
+#include "controls/wx/command_ids.h"
 #include "controls/wx/display_string.h"
 #include "controls/wx/message_box.h"
 #include "controls/wx/status_bar.h"
@@ -131,31 +132,28 @@ void CMainFrame::StepProgress(std::uint32_t count, std::uint8_t type, const char
   if (!stopFlag) {
     busy = 1;
     // The bar's label and the totals pane show only when the window paints, inside the message
-    // pump: they are written once in the pump's interval, and steps in between only count. Each
-    // write makes the status bar, and with it the window, paint again.
-    const auto now = std::chrono::steady_clock::now();
-    const bool showTexts = now - textsShown_ >= controls::MessagePump::kInterval;
-    if (showTexts) textsShown_ = now;
-    if (bar_ && showTexts) {
-      // snprintf: wxString::Format costs more than the rest of a step.
-      char label[48];
-      if (app.recovering) {
-        std::snprintf(label, sizeof label, " %d Files Recovered", static_cast<int>(count + 1));
-      } else if (imaging) {
-        std::snprintf(label, sizeof label, "Reading Sector No %ld ", static_cast<long>(count));
-      } else {
-        std::snprintf(label, sizeof label, " %d Entries Found", static_cast<int>(count));
-      }
-      bar_->SetText(wxString::FromAscii(label));
-    }
-    if (bar_) bar_->StepIt();
-    PumpMessages();
+    // pump: they are written once in the pump's interval, and steps in between only count.
+    const bool textsDue = steps_.Step(
+        bar_.get(),
+        [&] {
+          // snprintf: wxString::Format costs more than the rest of a step.
+          char label[48];
+          if (app.recovering) {
+            std::snprintf(label, sizeof label, " %d Files Recovered", static_cast<int>(count + 1));
+          } else if (imaging) {
+            std::snprintf(label, sizeof label, "Reading Sector No %ld ", static_cast<long>(count));
+          } else {
+            std::snprintf(label, sizeof label, " %d Entries Found", static_cast<int>(count));
+          }
+          return wxString::FromAscii(label);
+        },
+        pump_);
     if (entryStep) {
       if (entriesAdded_ == 0) leftView_->SetReader(reader_.get());
       ++entriesAdded_;
       leftView_->AddTreeItem(type, std::string(name != nullptr ? name : "", name != nullptr ? nameLength : 0), parentKey,
                              key);
-      if (showTexts) {
+      if (textsDue) {
         UpdateTotalsPane(reader_->foldersCounted, reader_->filesCounted);
       } else {
         totalFolders = reader_->foldersCounted;
@@ -164,10 +162,7 @@ void CMainFrame::StepProgress(std::uint32_t count, std::uint8_t type, const char
       }
     }
   }
-  if (stopFlag) {
-    if (stepsAfterStop == 0) bar_.reset();
-    ++stepsAfterStop;
-  }
+  if (stopFlag) controls::ProgressSteps::StepStopped(bar_, stepsAfterStop);
 }
 
 void CMainFrame::EndProgress(std::uint32_t n) {
@@ -207,7 +202,7 @@ void CMainFrame::SetMarkedPaneText(const std::string& text) { SetStatusText(cont
 int CMainFrame::PumpMessages() { return pump_.Pump(); }
 
 void CMainFrame::EnableToolbarButton(int command, bool enable) {
-  if (GetToolBar() != nullptr) GetToolBar()->EnableTool(CdWxId(command), enable);
+  if (GetToolBar() != nullptr) GetToolBar()->EnableTool(controls::WxIdOf(command), enable);
 }
 
 void CMainFrame::SetSortImage(int column, int ascending) { list_->Header().SetSortImage(column, ascending); }

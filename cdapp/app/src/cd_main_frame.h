@@ -6,20 +6,20 @@
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
-#include "cdviews/file_mask.h"
+#include "cd_process_log.h"
+#include "cdcore/cd_command_states.h"
 #include "cdengine/cd_reader.h"
 #include "cdengine/ports.h"
-#include "cdcore/cd_command_states.h"
+#include "cdviews/file_mask.h"
 #include "cdviews/list_view.h"
 #include "cdviews/tree_view.h"
-#include "cd_process_log.h"
 #include "controls/wx/frame_commands.h"
 #include "controls/wx/message_pump.h"
 #include "controls/wx/progress_bar.h"
+#include "controls/wx/progress_steps.h"
 #include "controls/wx/workbench_layout.h"
 #include "controls/wx/wx_list_control.h"
 #include "controls/wx/wx_tree_control.h"
@@ -119,10 +119,10 @@ class CMainFrame : public wxFrame, public CdFrame, public CdPrompts, public view
   std::unique_ptr<controls::CProgressBar> bar_;
   std::unique_ptr<controls::FrameCommands> commands_;
   controls::MessagePump pump_;
+  // The bar's label and the totals pane are written at most once in the pump's interval.
+  controls::ProgressSteps steps_{controls::StepLabels::OncePerPumpInterval};
   std::uint32_t entriesAdded_ = 0;
-  // When StepProgress last wrote the bar's label and the totals pane; whether the totals counted
-  // since then are still to be written.
-  std::chrono::steady_clock::time_point textsShown_{};
+  // Whether the totals counted since the totals pane was last written are still to be written.
   bool totalsUnshown_ = false;
   int logRows_ = 0;
   int recoverMode_ = 0;

@@ -9,6 +9,7 @@
 #include "cd_gui_support.h"
 #include "cdcore/cd_command_states.h"
 #include "command_loop.h"
+#include "controls/wx/command_ids.h"
 #include "log_row_check.h"
 
 using namespace cd;
@@ -105,7 +106,7 @@ TEST_F(CdFrameServices, StopChosenDuringAStepDeletesTheBarInThatStep) {
     EXPECT_TRUE(Step(1));
     ASSERT_EQ(Bars(), 1);
     // Stop from the menu while the next step pumps.
-    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, CdWxId(kCdCmdStop)));
+    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, controls::WxIdOf(kCdCmdStop)));
     EXPECT_TRUE(Step(2));
     EXPECT_EQ(frame->Bar(), nullptr);
     EXPECT_EQ(Bars(), 0);

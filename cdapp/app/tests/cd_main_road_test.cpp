@@ -7,15 +7,16 @@
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
-#include "cd_dialogs.h"
-#include "controls/wx/notice_dialogs.h"
-#include "cd_gui_support.h"
-#include "file_size_limit.h"
-#include "cdengine/recovery.h"
-#include "cdcore/cd_texts.h"
-#include "real_input.h"
-
 #include <ctime>
+
+#include "cd_dialogs.h"
+#include "cd_gui_support.h"
+#include "cdcore/cd_texts.h"
+#include "cdengine/recovery.h"
+#include "controls/wx/command_ids.h"
+#include "controls/wx/notice_dialogs.h"
+#include "file_size_limit.h"
+#include "real_input.h"
 
 using namespace cd;
 using namespace cd::core;
@@ -52,7 +53,7 @@ wxMenu* MenuNamed(wxFrame* frame, const char* title) {
   return bar->GetMenu(bar->FindMenu(title));
 }
 
-bool MenuEnabled(wxFrame* frame, int command) { return frame->GetMenuBar()->IsEnabled(CdWxId(command)); }
+bool MenuEnabled(wxFrame* frame, int command) { return frame->GetMenuBar()->IsEnabled(controls::WxIdOf(command)); }
 
 // A left click at P on WINDOW, as the control would receive it.
 void Click(wxWindow* window, int x, int y) {
@@ -143,13 +144,13 @@ TEST_F(MainRoad, OpenDriveScansTheDiscIntoTreeListAndPanes) {
   // The toolbar follows the update rules when the program is idle.
   frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
   wxToolBar* bar = frame->GetToolBar();
-  EXPECT_TRUE(bar->GetToolEnabled(CdWxId(kCdCmdGoUp)));
-  EXPECT_TRUE(bar->GetToolEnabled(CdWxId(kCdCmdRecoverAll)));
-  EXPECT_FALSE(bar->GetToolEnabled(CdWxId(kCdCmdRecoverSelected)));
-  EXPECT_FALSE(bar->GetToolEnabled(CdWxId(kCdCmdStop)));
+  EXPECT_TRUE(bar->GetToolEnabled(controls::WxIdOf(kCdCmdGoUp)));
+  EXPECT_TRUE(bar->GetToolEnabled(controls::WxIdOf(kCdCmdRecoverAll)));
+  EXPECT_FALSE(bar->GetToolEnabled(controls::WxIdOf(kCdCmdRecoverSelected)));
+  EXPECT_FALSE(bar->GetToolEnabled(controls::WxIdOf(kCdCmdStop)));
   frame->Tree().Select(frame->Tree().GetRoot());
   frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-  EXPECT_FALSE(bar->GetToolEnabled(CdWxId(kCdCmdGoUp)));
+  EXPECT_FALSE(bar->GetToolEnabled(controls::WxIdOf(kCdCmdGoUp)));
 }
 
 TEST_F(MainRoad, MarksFromTreeAndListRecoverSelectedAndClear) {
@@ -228,7 +229,7 @@ TEST_F(MainRoad, FoldersNamedRootAreFolders) {
   // Go Up works from a folder named Root.
   tree.Select(nested->treeItem);
   frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-  EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(CdWxId(kCdCmdGoUp)));
+  EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(controls::WxIdOf(kCdCmdGoUp)));
 
   // Paths with a digest of their bytes.
   auto digests = [](const fs::path& root) {

@@ -11,6 +11,7 @@
 #include "cd_dialogs.h"
 #include "cd_gui_support.h"
 #include "cdengine/recovery.h"
+#include "controls/wx/command_ids.h"
 
 using namespace cd;
 using namespace cd::core;
@@ -166,8 +167,8 @@ TEST_F(ProcessCommands, StopAndCloseInOnePassCloseTheWindowAfterTheProcess) {
     fs::create_directories(out);
 
     bool openInPass = false, deviceInPass = false;
-    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, CdWxId(kCdCmdStop)));
-    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, CdWxId(kCdIdExit)));
+    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, controls::WxIdOf(kCdCmdStop)));
+    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, controls::WxIdOf(kCdIdExit)));
     frame->CallAfter([&] {
       openInPass = !wxTheApp->IsScheduledForDestruction(frame);
       deviceInPass = frame->Reader().device != nullptr;

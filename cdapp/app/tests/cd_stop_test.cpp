@@ -9,6 +9,7 @@
 
 #include "cd_gui_support.h"
 #include "cdengine/recovery.h"
+#include "controls/wx/command_ids.h"
 #include "real_input.h"
 #include "toolbar_pointing.h"
 
@@ -98,7 +99,7 @@ class LongWork : public CdWindow {
     Pump(100);
   }
   // The pointer over the toolbar's Stop button.
-  void PointAtStop() { ASSERT_TRUE(guitest::PointAtTool(frame->GetToolBar(), CdWxId(kCdCmdStop))); }
+  void PointAtStop() { ASSERT_TRUE(guitest::PointAtTool(frame->GetToolBar(), controls::WxIdOf(kCdCmdStop))); }
   std::vector<CdLogRowTexts> Rows() { return frame->Log()->Rows(); }
 };
 

@@ -5,6 +5,7 @@
 #include <wx/toolbar.h>
 
 #include "cd_gui_support.h"
+#include "controls/wx/command_ids.h"
 #include "real_input.h"
 #include "same_pixels.h"
 #include "theme_icons.h"
@@ -31,8 +32,8 @@ TEST_F(Toolbar, ButtonsAndLogIconsAreTheThemesPicturesOfTheirKinds) {
     SCOPED_TRACE(art);
     const wxBitmap picture = theme.Get(art, 30);
     if (!picture.IsOk()) continue;
-    ASSERT_NE(bar->FindById(CdWxId(id)), nullptr);
-    EXPECT_TRUE(guitest::SamePixels(bar->FindById(CdWxId(id))->GetNormalBitmap(), picture));
+    ASSERT_NE(bar->FindById(controls::WxIdOf(id)), nullptr);
+    EXPECT_TRUE(guitest::SamePixels(bar->FindById(controls::WxIdOf(id))->GetNormalBitmap(), picture));
   }
   const wxImageList* log = frame->Log()->List()->GetImageList(wxIMAGE_LIST_SMALL);
   ASSERT_NE(log, nullptr);
@@ -53,7 +54,7 @@ TEST_F(Toolbar, AButtonsPromptShowsInPaneZeroWhileThePointerIsOverIt) {
                                    {kCdCmdRecoverAll, "Recover all"}, {kCdCmdFind, "Find item"}}) {
     SCOPED_TRACE(prompt);
     guitest::PointAt(frame->GetStatusBar());
-    ASSERT_TRUE(guitest::PointAtTool(bar, CdWxId(id)));
+    ASSERT_TRUE(guitest::PointAtTool(bar, controls::WxIdOf(id)));
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), prompt);
   }
 }

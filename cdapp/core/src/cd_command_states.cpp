@@ -1,4 +1,4 @@
-// The enable rules and the key filter of CD's main frame.
+// The enable rules of CD's main frame.
 #include "cdcore/cd_command_states.h"
 
 #include <initializer_list>
@@ -9,12 +9,6 @@ namespace {
 void Set(CdCommandStates& s, std::initializer_list<int> ids, bool on) {
   for (int id : ids) s[id] = on;
 }
-
-constexpr int kKeyReturn = 13;
-constexpr int kKeyEscape = 27;
-constexpr int kKeyNumpadEnter = 370;
-constexpr int kKeyF1 = 340;
-constexpr int kKeyF12 = 351;
 
 constexpr std::initializer_list<int> kArrange = {kCdIdArrangeByName, kCdIdArrangeByType, kCdIdArrangeBySize,
                                                  kCdIdArrangeByDate};
@@ -84,25 +78,6 @@ CdCommandStates CdMenuStates(const CdCommandInputs& in) {
         false);
   }
   return s;
-}
-
-int CdWxId(int command) {
-  if (command >= 59392) return command - 47000;
-  if (command >= 57344) return command - 46000;
-  if (command >= 32768) return command - 22000;
-  return command;
-}
-
-int CdCommandOfWxId(int id) {
-  if (id >= 12392 && id < 13000) return id + 47000;
-  if (id >= 11344 && id < 12392) return id + 46000;
-  if (id >= 10768 && id < 11344) return id + 22000;
-  return id;
-}
-
-bool CdFrameSwallowsKey(int key, bool findNext) {
-  if (key == kKeyEscape || key == kKeyReturn || key == kKeyNumpadEnter) return true;
-  return key >= kKeyF1 && key <= kKeyF12 && !findNext;
 }
 
 }  // namespace cd::core

@@ -1,4 +1,4 @@
-// The enable rules of CD's menus and toolbar in the states that matter, and the key filter.
+// The enable rules of CD's menus and toolbar in the states that matter.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,24 +116,6 @@ TEST(CdCommandStates, MenuAndToolbarRules) {
     for (int id : c.menuOff) EXPECT_FALSE(menu.at(id)) << "menu " << id;
     for (int id : c.toolbarOn) EXPECT_TRUE(bar.at(id)) << "toolbar " << id;
     for (int id : c.toolbarOff) EXPECT_FALSE(bar.at(id)) << "toolbar " << id;
-  }
-}
-
-TEST(CdCommandStates, KeyFilterAndWindowIds) {
-  constexpr int kEscape = 27, kReturn = 13, kF1 = 340, kF3 = 342, kF12 = 351, kLetterA = 'A';
-  for (int key : {kEscape, kReturn}) {
-    EXPECT_TRUE(CdFrameSwallowsKey(key, false));
-    EXPECT_TRUE(CdFrameSwallowsKey(key, true));
-  }
-  for (int key : {kF1, kF3, kF12}) {
-    EXPECT_TRUE(CdFrameSwallowsKey(key, false));
-    EXPECT_FALSE(CdFrameSwallowsKey(key, true));
-  }
-  EXPECT_FALSE(CdFrameSwallowsKey(kLetterA, false));
-  for (int id : std::vector<int>{104, kCdCmdOpenDrive, kCdIdArrangeByDate, kCdIdClearLog, kCdCmdFileMask, kCdIdAbout, kCdIdExit,
-                 kCdCmdHelpTopics, kCdIdViewToolBar, kCdIdDetails}) {
-    EXPECT_LT(CdWxId(id), 0x7FFF);
-    EXPECT_EQ(CdCommandOfWxId(CdWxId(id)), id);
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "controls/wx/command_ids.h"
+
 namespace controls {
 
 namespace {
@@ -32,13 +34,13 @@ void FrameCommands::OnEvent(int command, std::function<void(wxCommandEvent&)> ha
         const bool button = dynamic_cast<wxToolBar*>(event.GetEventObject()) != nullptr;
         Run(command, button ? CommandRoad::Toolbar : CommandRoad::Menu, [&] { handler(event); });
       },
-      rules_.wxIdOf(command));
+      WxIdOf(command));
 }
 
 bool FrameCommands::Allowed(int command, CommandRoad road) const {
   if (road == CommandRoad::Menu) return Enabled(rules_.menu(), command);
   const wxToolBar* bar = frame_.GetToolBar();
-  const int id = rules_.wxIdOf(command);
+  const int id = WxIdOf(command);
   if (bar != nullptr && bar->FindById(id) != nullptr && !bar->GetToolEnabled(id)) return false;
   if (!Enabled(rules_.toolbar(), command)) return false;
   return !Running() || Enabled(rules_.menu(), command);
@@ -65,7 +67,7 @@ void FrameCommands::ApplyMenuRule(wxMenu* menu) const {
       ApplyMenuRule(item->GetSubMenu());
       continue;
     }
-    const auto it = states.find(rules_.commandOf(item->GetId()));
+    const auto it = states.find(CommandOfWxId(item->GetId()));
     if (it != states.end()) item->Enable(it->second);
   }
 }
@@ -80,7 +82,7 @@ bool FrameCommands::DeferClose(wxCloseEvent& event) {
 void FrameCommands::OnUpdateUi(wxUpdateUIEvent& event) {
   const bool menu = dynamic_cast<wxMenu*>(event.GetEventObject()) != nullptr;
   const bool button = dynamic_cast<wxToolBar*>(event.GetEventObject()) != nullptr;
-  const int command = rules_.commandOf(event.GetId());
+  const int command = CommandOfWxId(event.GetId());
   if (menu || (button && !Running() && !rules_.processRunning())) {
     const CommandStates states = menu ? rules_.menu() : rules_.toolbar();
     const auto it = states.find(command);

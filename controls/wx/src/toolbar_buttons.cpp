@@ -1,14 +1,17 @@
 #include "controls/wx/toolbar_buttons.h"
 
+#include "controls/wx/command_ids.h"
+
 namespace controls {
 
-void AddToolbarButtons(wxToolBar& bar, std::initializer_list<ToolbarButton> buttons,
-                       const std::function<int(int)>& wxIdOf, const std::function<wxBitmap(int)>& picture) {
+void AddToolbarButtons(wxToolBar& bar, std::initializer_list<ToolbarButton> buttons, int pictureSize) {
+  bar.SetToolBitmapSize(wxSize(pictureSize, pictureSize));
   for (const ToolbarButton& b : buttons) {
     if (b.command == 0) {
       bar.AddSeparator();
     } else {
-      bar.AddTool(wxIdOf(b.command), b.tip, picture(b.command), wxNullBitmap, wxITEM_NORMAL, b.tip, b.prompt);
+      bar.AddTool(WxIdOf(b.command), b.tip, PictureOf(b.picture, pictureSize), wxNullBitmap, wxITEM_NORMAL, b.tip,
+                  b.prompt);
     }
   }
   bar.Realize();

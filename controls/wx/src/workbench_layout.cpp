@@ -4,6 +4,7 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
+#include "controls/wx/command_ids.h"
 #include "controls/wx/pane_caption.h"
 
 namespace controls {
@@ -41,7 +42,7 @@ void CWorkbenchLayout::BindViewCommands(FrameCommands& on, const ViewCommandIds&
   });
   on.OnEvent(ids.log, [this](wxCommandEvent& e) { ShowLog(e.IsChecked()); });
   frame_->Bind(wxEVT_AUI_PANE_CLOSE,
-               [this, item = ids.logMenuItem](wxAuiManagerEvent&) { frame_->GetMenuBar()->Check(item, false); });
+               [this, item = WxIdOf(ids.log)](wxAuiManagerEvent&) { frame_->GetMenuBar()->Check(item, false); });
 }
 
 }  // namespace controls

@@ -38,8 +38,6 @@ class FrameCommandsTest : public ::testing::Test {
     rules.menu = [this] { return menuRule; };
     rules.toolbar = [this] { return toolbarRule; };
     rules.processRunning = [this] { return processRunning; };
-    rules.wxIdOf = [](int command) { return command; };
-    rules.commandOf = [](int id) { return id; };
     commands = std::make_unique<controls::FrameCommands>(*frame, std::move(rules));
     commands->On(kCommand, [this] { ++runs; });
     frame->Show();

@@ -38,10 +38,8 @@ TEST(WorkbenchLayout, TreeListAndLogInPlaceAndTheViewItemsShowAndHideThem) {
   rules.menu = [] { return controls::CommandStates{}; };
   rules.toolbar = [] { return controls::CommandStates{}; };
   rules.processRunning = [] { return false; };
-  rules.wxIdOf = [](int id) { return id; };
-  rules.commandOf = [](int id) { return id; };
   controls::FrameCommands commands(*frame, std::move(rules));
-  layout->BindViewCommands(commands, {kToolBar, kStatusBar, kLog, kLog});
+  layout->BindViewCommands(commands, {kToolBar, kStatusBar, kLog});
   frame->Show();
   guitest::Pump(std::chrono::milliseconds(200));
 

@@ -3,16 +3,12 @@
 
 #include <wx/dcmemory.h>
 
-#include <utility>
+#include <iterator>
 
 #include "controls/wx/theme_pictures.h"
-#include "linuxcore/command_states.h"
 
 namespace ext2::app {
 
-using namespace ext2::core;
-
-using controls::CommandPicture;
 using controls::EntryPicture;
 using controls::NoticePicture;
 using controls::PictureOf;
@@ -78,21 +74,6 @@ wxBitmap ProgramPicture(wxSize size) {
   line("(Ext2,Ext3 File System)", 8, false, size.y / 2 + 20);
   dc.SelectObject(wxNullBitmap);
   return picture;
-}
-
-wxBitmap ToolbarPicture(int id) {
-  static const std::pair<int, CommandPicture> kinds[] = {
-      {kCmdSelectPhysicalDisk, CommandPicture::SelectDisk}, {kCmdOpenDrive, CommandPicture::OpenDrive},
-      {kCmdAddFileFilter, CommandPicture::AddFileFilter},   {kCmdFind, CommandPicture::Find},
-      {kIdFindNext, CommandPicture::FindNext},              {kCmdRecoverAll, CommandPicture::RecoverAll},
-      {kCmdRecoverSelected, CommandPicture::RecoverSelected}, {kCmdRecoverDeleted, CommandPicture::RecoverDeleted},
-      {kCmdFileMask, CommandPicture::FileMask},             {kCmdGoUp, CommandPicture::GoUp},
-      {kCmdStop, CommandPicture::Stop},                     {kIdHelpTopics, CommandPicture::HelpTopics},
-  };
-  for (const auto& [command, kind] : kinds) {
-    if (command == id) return PictureOf(kind, 32);
-  }
-  return wxBitmap();
 }
 
 }  // namespace ext2::app

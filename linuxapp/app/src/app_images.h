@@ -1,5 +1,5 @@
-// The program's pictures by kind (the icon theme's where it has them): log icons, toolbar buttons,
-// the tree's and the list's entry images, the start-up picture.
+// The program's pictures by kind (the icon theme's where it has them): log icons, the tree's
+// and the list's entry images, the start-up picture.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -23,7 +23,5 @@ std::vector<wxBitmap> EntryIcons(int size);
 wxBitmap DiskIcon();
 // The program's picture (splash and About) of SIZE.
 wxBitmap ProgramPicture(wxSize size);
-// A 32 x 32 toolbar picture for command ID.
-wxBitmap ToolbarPicture(int id);
 
 }  // namespace ext2::app

@@ -1,6 +1,5 @@
 // The main window and its commands.
 #include "main_frame.h"
-#include "controls/wx/message_box.h"
 
 #include <wx/app.h>
 #include <wx/config.h>
@@ -14,10 +13,13 @@
 #include <tuple>
 
 #include "app_images.h"
+#include "controls/wx/command_ids.h"
 #include "controls/wx/destination_chooser.h"
 #include "controls/wx/display_string.h"
+#include "controls/wx/frame_keys.h"
 #include "controls/wx/help_book.h"
 #include "controls/wx/menu_table.h"
+#include "controls/wx/message_box.h"
 #include "controls/wx/save_log.h"
 #include "controls/wx/state_images.h"
 #include "controls/wx/status_bar.h"
@@ -111,7 +113,9 @@ CMainFrame::CMainFrame()
     const wxPoint at = list->ScreenToClient(e.GetPosition());
     if (!wxRect(list->GetClientSize()).Contains(at)) return;
     wxMenu menu;
-    for (const auto& style : kListStyleCommands) menu.Append(WxId(style.command), wxString::FromUTF8(style.text));
+    for (const auto& style : kListStyleCommands) {
+      menu.Append(controls::WxIdOf(style.command), wxString::FromUTF8(style.text));
+    }
     list->PopupMenu(&menu, at);
   });
 
@@ -179,7 +183,7 @@ void CMainFrame::BuildMenus() {
            {kIdArrangeBySize, "By &Size", "Arrange Files By Size"},
            {kIdArrangeByDate, "By &Date", "Arrange Files By Date"}}}}},
        {"&Help", {{kIdHelpTopics, "&Help Topics", ""}, {kIdAbout, "&About Quarvel Velnora Linux", ""}}}},
-      [](int id) { return WxId(id); }, {kIdViewToolBar, kIdViewStatusBar, kIdViewMessageLog, kIdDetails});
+      {kIdViewToolBar, kIdViewStatusBar, kIdViewMessageLog, kIdDetails});
   SetMenuBar(bar);
 
   // Menu items follow the menu rule; toolbar buttons the toolbar rule while no process runs (a
@@ -192,8 +196,6 @@ void CMainFrame::BuildMenus() {
     const CommandInputs in = Inputs();
     return in.processRunning || in.recovering || in.busy;
   };
-  rules.wxIdOf = WxId;
-  rules.commandOf = CommandOfWxId;
   commands_ = std::make_unique<controls::FrameCommands>(*this, std::move(rules));
   controls::FrameCommands& on = *commands_;
   on.On(kCmdSelectPhysicalDisk, [this] { SelectPhysicalDisk(); });
@@ -229,8 +231,8 @@ void CMainFrame::BuildMenus() {
   on.On(kIdHelpTopics, [this] { HelpTopics(); });
   Bind(wxEVT_HELP, [this](wxHelpEvent&) { HelpTopics(); });
   // F1 and Shift+F1 ask for help (once the key filter lets function keys through).
-  SetAcceleratorTable(controls::HelpKeys(WxId(kIdHelpTopics)));
-  layout_.BindViewCommands(on, {kIdViewToolBar, kIdViewStatusBar, kIdViewMessageLog, WxId(kIdViewMessageLog)});
+  SetAcceleratorTable(controls::HelpKeys(controls::WxIdOf(kIdHelpTopics)));
+  layout_.BindViewCommands(on, {kIdViewToolBar, kIdViewStatusBar, kIdViewMessageLog});
   const std::pair<int, controls::ListViewStyle> styles[] = {{kIdLargeIcons, controls::ListViewStyle::Icon},
                                                             {kIdSmallIcons, controls::ListViewStyle::SmallIcon},
                                                             {kIdList, controls::ListViewStyle::List},
@@ -245,29 +247,30 @@ void CMainFrame::BuildMenus() {
 
 void CMainFrame::BuildToolbar() {
   wxToolBar* bar = CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL | wxTB_DOCKABLE);
-  bar->SetToolBitmapSize(wxSize(32, 32));
-  // Each button: its tool tip and the prompt that pane 0 shows while the pointer is over it.
-  controls::AddToolbarButtons(*bar,
-                              {{kCmdSelectPhysicalDisk, "Select Physical Disk Drive", "Select Physical Disk Drive"},
-                               {kCmdOpenDrive, "Open Drive", "Open Drive"},
-                               {0, nullptr, nullptr},
-                               {kCmdAddFileFilter, "Add File Filter", "Add File Filter"},
-                               {0, nullptr, nullptr},
-                               {kCmdFind, "Find", "Find"},
-                               {kIdFindNext, "Find Next Item", "Find Next"},
-                               {0, nullptr, nullptr},
-                               {kCmdRecoverAll, "Recover All", "Recover All"},
-                               {kCmdRecoverSelected, "Recover Selected Files", "Recover Selected Files"},
-                               {kCmdRecoverDeleted, "Recover Deleted Files", "Recover Deleted Files"},
-                               {0, nullptr, nullptr},
-                               {kCmdFileMask, " File Mask", "File Mask"},
-                               {0, nullptr, nullptr},
-                               {kCmdGoUp, "Up", "Up"},
-                               {0, nullptr, nullptr},
-                               {kCmdStop, "Stop Current Process", "Stop Current Process"},
-                               {0, nullptr, nullptr},
-                               {kIdHelpTopics, "Help", ""}},
-                              WxId, ToolbarPicture);
+  using Picture = controls::CommandPicture;
+  // Each button: its tool tip, the prompt that pane 0 shows while the pointer is over it, its picture.
+  controls::AddToolbarButtons(
+      *bar,
+      {{kCmdSelectPhysicalDisk, "Select Physical Disk Drive", "Select Physical Disk Drive", Picture::SelectDisk},
+       {kCmdOpenDrive, "Open Drive", "Open Drive", Picture::OpenDrive},
+       {0, nullptr, nullptr},
+       {kCmdAddFileFilter, "Add File Filter", "Add File Filter", Picture::AddFileFilter},
+       {0, nullptr, nullptr},
+       {kCmdFind, "Find", "Find", Picture::Find},
+       {kIdFindNext, "Find Next Item", "Find Next", Picture::FindNext},
+       {0, nullptr, nullptr},
+       {kCmdRecoverAll, "Recover All", "Recover All", Picture::RecoverAll},
+       {kCmdRecoverSelected, "Recover Selected Files", "Recover Selected Files", Picture::RecoverSelected},
+       {kCmdRecoverDeleted, "Recover Deleted Files", "Recover Deleted Files", Picture::RecoverDeleted},
+       {0, nullptr, nullptr},
+       {kCmdFileMask, " File Mask", "File Mask", Picture::FileMask},
+       {0, nullptr, nullptr},
+       {kCmdGoUp, "Up", "Up", Picture::GoUp},
+       {0, nullptr, nullptr},
+       {kCmdStop, "Stop Current Process", "Stop Current Process", Picture::Stop},
+       {0, nullptr, nullptr},
+       {kIdHelpTopics, "Help", "", Picture::HelpTopics}},
+      32);
 }
 
 CommandInputs CMainFrame::Inputs() const {
@@ -304,11 +307,10 @@ void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
 void CMainFrame::OnCharHook(wxKeyEvent& event) {
   // Keys typed in the frame's own windows only; dialogs and floating panes keep theirs.
   auto* from = dynamic_cast<wxWindow*>(event.GetEventObject());
-  if (from != nullptr && wxGetTopLevelParent(from) == this &&
-      FrameSwallowsKey(event.GetKeyCode(), App().scanned != 0)) {
+  const int key = event.GetKeyCode();
+  if (from != nullptr && wxGetTopLevelParent(from) == this && controls::FrameSwallowsKey(key, App().scanned != 0)) {
     // Enter in the list is the list's own key: it opens the selected folder row.
-    const int key = event.GetKeyCode();
-    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && (from == list_->Window() || from == list_->ItemWindow())) {
+    if (controls::IsEnterKey(key) && (from == list_->Window() || from == list_->ItemWindow())) {
       listView_->OnKeyDown(true);
     }
     return;
@@ -358,22 +360,20 @@ void CMainFrame::StartProgressText(int maximum, const char* label) {
 void CMainFrame::StepProgress(int n) {
   if (!abortFlag) {
     busyFlag = 1;
-    if (bar_) {
-      char label[48];
-      if (App().recovering) {
-        std::snprintf(label, sizeof label, " %d Files Recovered", n + 1);
-      } else {
-        std::snprintf(label, sizeof label, " %d Entries Found", n);
-      }
-      bar_->SetText(Ascii(label));
-      bar_->StepIt();
-    }
-    PumpMessages();
+    steps_.Step(
+        bar_.get(),
+        [n] {
+          char label[48];
+          if (App().recovering) {
+            std::snprintf(label, sizeof label, " %d Files Recovered", n + 1);
+          } else {
+            std::snprintf(label, sizeof label, " %d Entries Found", n);
+          }
+          return Ascii(label);
+        },
+        pump_);
   }
-  if (abortFlag) {
-    if (postStopSteps_ == 0) bar_.reset();
-    ++postStopSteps_;
-  }
+  if (abortFlag) controls::ProgressSteps::StepStopped(bar_, postStopSteps_);
 }
 
 void CMainFrame::StepProgressBar() {
@@ -436,7 +436,7 @@ void CMainFrame::UpdateMarkedPane(bool fromDrive, bool reset, const char* text, 
 int CMainFrame::PumpMessages() { return pump_.Pump(); }
 
 void CMainFrame::EnableToolbarButton(ToolbarCommand command, bool enable) {
-  if (GetToolBar() != nullptr) GetToolBar()->EnableTool(WxId(command), enable);
+  if (GetToolBar() != nullptr) GetToolBar()->EnableTool(controls::WxIdOf(command), enable);
 }
 
 // --- Prompts ---

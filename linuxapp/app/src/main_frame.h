@@ -12,6 +12,7 @@
 #include "controls/wx/frame_commands.h"
 #include "controls/wx/message_pump.h"
 #include "controls/wx/progress_bar.h"
+#include "controls/wx/progress_steps.h"
 #include "controls/wx/workbench_layout.h"
 #include "controls/wx/wx_list_control.h"
 #include "controls/wx/wx_tree_control.h"
@@ -102,6 +103,8 @@ class CMainFrame : public wxFrame, public FrameServices, public Prompts {
   std::unique_ptr<views::SortArrow> sortArrow_;
   CMessageLogDlg* log_ = nullptr;
   std::unique_ptr<controls::CProgressBar> bar_;
+  // The bar's label is written at every step.
+  controls::ProgressSteps steps_{controls::StepLabels::EveryStep};
   CLinuxDrive* drive_ = nullptr;
   int postStopSteps_ = 0;
   std::unique_ptr<controls::FrameCommands> commands_;

@@ -1,6 +1,5 @@
 // The enable rules as the real window shows them: the menus when they open (and at idle, while
 // one stays open), the toolbar at idle, in the states that matter.
-#include "controls/wx/message_box.h"
 #include "linuxcore/command_states.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,8 @@
 #include <map>
 #include <set>
 
+#include "controls/wx/command_ids.h"
+#include "controls/wx/message_box.h"
 #include "ext2engine/recovery.h"
 #include "linux_gui_support.h"
 
@@ -32,7 +33,7 @@ void Collect(wxMenu* menu, Shown& out) {
     if (item->IsSubMenu()) {
       Collect(item->GetSubMenu(), out);
     } else if (!item->IsSeparator()) {
-      out[CommandOfWxId(item->GetId())] = item->IsEnabled();
+      out[controls::CommandOfWxId(item->GetId())] = item->IsEnabled();
     }
   }
 }
@@ -59,7 +60,7 @@ Shown Toolbar(CMainFrame* frame) {
   Shown out;
   for (std::size_t i = 0; i < bar->GetToolsCount(); ++i) {
     const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
-    if (!tool->IsSeparator()) out[CommandOfWxId(tool->GetId())] = tool->IsEnabled();
+    if (!tool->IsSeparator()) out[controls::CommandOfWxId(tool->GetId())] = tool->IsEnabled();
   }
   return out;
 }

@@ -1,5 +1,7 @@
 // The Add FileFilter, File Mask, Find and Advance Settings dialogs in a real window (under Xvfb),
 // driven through their controls, and what they change: recovery, the tree, the sector reads.
+#include "criteria_dialogs.h"
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -21,14 +23,13 @@
 #include <iterator>
 #include <memory>
 
+#include "controls/wx/command_ids.h"
 #include "controls/wx/message_box.h"
 #include "controls/wx/notice_dialogs.h"
-#include "criteria_dialogs.h"
 #include "dialog_controls.h"
 #include "dialogs.h"
 #include "ext2engine/app_state.h"
 #include "ext2engine/disk_access.h"
-#include "test_disk.h"
 #include "ext2engine/linux_drive.h"
 #include "ext2engine/logical_drives.h"
 #include "ext2engine/recovery.h"
@@ -37,6 +38,7 @@
 #include "linuxcore/size_text.h"
 #include "main_frame.h"
 #include "settings_dialog.h"
+#include "test_disk.h"
 
 using namespace ext2;
 using namespace ext2::core;
@@ -126,7 +128,7 @@ class CriteriaDialogs : public WorkbenchTest {
 
   // The menu command ID, as the menu sends it.
   void Command(int id) {
-    wxCommandEvent e(wxEVT_MENU, WxId(id));
+    wxCommandEvent e(wxEVT_MENU, controls::WxIdOf(id));
     frame->ProcessWindowEvent(e);
   }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "controls/wx/command_ids.h"
 #include "linux_gui_support.h"
 #include "linuxcore/command_states.h"
 
@@ -172,7 +173,7 @@ class ExpectAboutWithCaption : public wxExpectModalBase<wxDialog, ExpectAboutWit
 class AboutBox : public WorkbenchTest {};
 
 TEST_F(AboutBox, HasACaptionAndACloseBox) {
-  wxCommandEvent about(wxEVT_MENU, WxId(kIdAbout));
+  wxCommandEvent about(wxEVT_MENU, controls::WxIdOf(kIdAbout));
   wxTEST_DIALOG(frame->ProcessWindowEvent(about), ExpectAboutWithCaption());
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "command_loop.h"
+#include "controls/wx/command_ids.h"
 #include "ext2engine/app_state.h"
 #include "ext2engine/linux_drive.h"
 #include "linux_gui_support.h"
@@ -117,7 +118,7 @@ TEST_F(FrameServicesTest, StopChosenDuringAStepDeletesTheBarInThatStep) {
     ASSERT_EQ(ShownBars(), 1);
 
     // Stop from the menu, answered Yes, while the next step pumps.
-    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, WxId(kCmdStop)));
+    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, controls::WxIdOf(kCmdStop)));
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     wxTEST_DIALOG(frame->StepProgress(2), wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("Stop current process ?"));
     EXPECT_TRUE(Bars().empty());

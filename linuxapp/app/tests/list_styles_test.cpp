@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "controls/wx/command_ids.h"
 #include "linux_gui_support.h"
 #include "linuxcore/command_states.h"
 #include "real_input.h"
@@ -34,7 +35,7 @@ TEST_F(ListStyles, EveryStyleShowsEveryRowWithItsNameAndPicture) {
   }
   for (int id : {kIdList, kIdSmallIcons, kIdLargeIcons, kIdDetails, kIdLargeIcons, kIdDetails}) {
     SCOPED_TRACE(id);
-    wxCommandEvent choose(wxEVT_MENU, WxId(id));
+    wxCommandEvent choose(wxEVT_MENU, controls::WxIdOf(id));
     frame->ProcessWindowEvent(choose);
     Pump();
     ASSERT_EQ(window->GetItemCount(), rows);

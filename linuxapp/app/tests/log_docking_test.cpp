@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <wx/menu.h>
 
+#include "controls/wx/command_ids.h"
 #include "controls/wx/pane_caption.h"
 #include "linux_gui_support.h"
 #include "linuxcore/command_states.h"
@@ -47,7 +48,7 @@ TEST_F(LogBar, FloatsAndDocksByItsCaptionButtonAndADoubleClick) {
 
   ClickAt(caption->CloseButton());
   EXPECT_FALSE(aui->GetPane("log").IsShown());
-  EXPECT_FALSE(frame->GetMenuBar()->IsChecked(WxId(kIdViewMessageLog)));
+  EXPECT_FALSE(frame->GetMenuBar()->IsChecked(controls::WxIdOf(kIdViewMessageLog)));
 }
 
 // With the rows of a scan in it (so that its list scrolls), the log floats and docks again by

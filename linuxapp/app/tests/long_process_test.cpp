@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "command_loop.h"
+#include "controls/wx/command_ids.h"
 #include "ext2engine/recovery.h"
 #include "linux_gui_support.h"
 #include "linuxcore/command_states.h"
@@ -139,7 +140,7 @@ TEST_F(LongProcess, StopClickedDuringALargeFileOfRecoverAllEndsTheProcess) {
   click.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     // The real pointer onto Stop and a real click, half a second into the process.
     wxToolBar* bar = frame->GetToolBar();
-    ASSERT_TRUE(PointAtTool(bar, WxId(kCmdStop)));
+    ASSERT_TRUE(PointAtTool(bar, controls::WxIdOf(kCmdStop)));
     clicked = Clock::now();
     paintsAtClick = *paints;
     wxUIActionSimulator().MouseClick();

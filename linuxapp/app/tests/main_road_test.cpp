@@ -18,6 +18,8 @@
 #include <thread>
 #include <tuple>
 
+#include "controls/list_sort.h"
+#include "controls/wx/command_ids.h"
 #include "controls/wx/message_box.h"
 #include "dialogs.h"
 #include "ext2engine/app_state.h"
@@ -28,7 +30,6 @@
 #include "ext2engine/recovery.h"
 #include "file_size_limit.h"
 #include "linux_gui_support.h"
-#include "controls/list_sort.h"
 #include "linuxcore/command_states.h"
 #include "linuxcore/log_report.h"
 #include "main_frame.h"
@@ -564,7 +565,7 @@ TEST_F(MainRoad, RecoverAllWithAndWithoutDeletedEntries) {
   // The menu command asks about deleted entries, then shows the caution, then asks for the folder;
   // Cancel there ends the process with nothing written.
   for (const bool withDeleted : {true, false}) {
-    wxCommandEvent command(wxEVT_MENU, WxId(kCmdRecoverAll));
+    wxCommandEvent command(wxEVT_MENU, controls::WxIdOf(kCmdRecoverAll));
     wxTEST_DIALOG(
         frame->ProcessWindowEvent(command),
         ExpectMessage("Do you wish to recover deleted file(s) and folder(s) too ?", withDeleted ? wxID_YES : wxID_NO),
@@ -637,13 +638,13 @@ TEST_F(MainRoad, HeaderClicksAndArrangeByShowTheSortArrow) {
   list.Window()->ProcessWindowEvent(click);
   EXPECT_EQ(list.Header().GetSortColumn(), 2);
   EXPECT_TRUE(list.Header().IsOwnerDrawn(2));
-  wxCommandEvent arrange(wxEVT_MENU, WxId(kIdArrangeByName));
+  wxCommandEvent arrange(wxEVT_MENU, controls::WxIdOf(kIdArrangeByName));
   frame->ProcessWindowEvent(arrange);
   EXPECT_EQ(list.Header().GetSortColumn(), 0);
 
   // Arrange By Date orders the rows by the times they show, not by the day of the month.
   ASSERT_TRUE(frame->LeftView()->SelectEntry(kRootInode));
-  wxCommandEvent byDate(wxEVT_MENU, WxId(kIdArrangeByDate));
+  wxCommandEvent byDate(wxEVT_MENU, controls::WxIdOf(kIdArrangeByDate));
   frame->ProcessWindowEvent(byDate);
   EXPECT_EQ(list.Header().GetSortColumn(), 3);
   std::vector<std::int64_t> times;

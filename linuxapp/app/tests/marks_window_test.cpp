@@ -8,9 +8,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "controls/wx/command_ids.h"
 #include "controls/wx/message_box.h"
-#include "criteria_dialogs.h"
 #include "controls/wx/notice_dialogs.h"
+#include "criteria_dialogs.h"
 #include "ext2engine/linux_drive.h"
 #include "ext2engine/recovery.h"
 #include "linux_gui_support.h"
@@ -65,7 +66,7 @@ class MarksInTheWindow : public WorkbenchTest {
  protected:
   // The menu command ID, as the menu sends it.
   void Command(int id) {
-    wxCommandEvent e(wxEVT_MENU, WxId(id));
+    wxCommandEvent e(wxEVT_MENU, controls::WxIdOf(id));
     frame->ProcessWindowEvent(e);
   }
 
@@ -85,7 +86,7 @@ class MarksInTheWindow : public WorkbenchTest {
   // Whether the item COMMAND shows enabled in its open menu (mnemonic MENU); Esc closes it again.
   bool ShownEnabled(int menu, int command) {
     OpenMenu(menu);
-    const bool enabled = frame->GetMenuBar()->IsEnabled(WxId(command));
+    const bool enabled = frame->GetMenuBar()->IsEnabled(controls::WxIdOf(command));
     wxUIActionSimulator sim;
     sim.Char(WXK_ESCAPE);
     Settle(150);

@@ -4,26 +4,26 @@
 #include <wx/aui/aui.h>
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
-#include <wx/textctrl.h>
 #include <wx/testing.h>
+#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "app_images.h"
+#include "controls/wx/command_ids.h"
 #include "controls/wx/notice_dialogs.h"
 #include "controls/wx/pane_caption.h"
 #include "criteria_dialogs.h"
-#include "app_images.h"
 #include "dialogs.h"
 #include "ext2engine/app_state.h"
 #include "ext2engine/disk_access.h"
 #include "ext2engine/linux_drive.h"
 #include "ext2engine/logical_drives.h"
-#include "controls/wx/pane_caption.h"
-#include "linux_gui_support.h"
 #include "help_shown.h"
+#include "linux_gui_support.h"
 #include "linuxcore/command_states.h"
 #include "main_frame.h"
 #include "settings_dialog.h"
@@ -140,7 +140,7 @@ namespace {
 
 // The menu command ID of FRAME, as the menu sends it.
 void Command(CMainFrame* frame, int id) {
-  wxCommandEvent e(wxEVT_MENU, WxId(id));
+  wxCommandEvent e(wxEVT_MENU, controls::WxIdOf(id));
   frame->ProcessWindowEvent(e);
 }
 

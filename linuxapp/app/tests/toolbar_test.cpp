@@ -5,6 +5,7 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
+#include "controls/wx/command_ids.h"
 #include "linux_gui_support.h"
 #include "linuxcore/command_states.h"
 #include "real_input.h"
@@ -34,8 +35,8 @@ TEST_F(Toolbar, ButtonsAndLogIconsAreTheThemesPicturesOfTheirKinds) {
     SCOPED_TRACE(art);
     const wxBitmap picture = theme.Get(art, 32);
     if (!picture.IsOk()) continue;
-    ASSERT_NE(bar->FindById(WxId(id)), nullptr);
-    EXPECT_TRUE(SamePixels(bar->FindById(WxId(id))->GetNormalBitmap(), picture));
+    ASSERT_NE(bar->FindById(controls::WxIdOf(id)), nullptr);
+    EXPECT_TRUE(SamePixels(bar->FindById(controls::WxIdOf(id))->GetNormalBitmap(), picture));
   }
   const std::pair<int, wxArtID> icons[] = {{0, wxART_TICK_MARK}, {4, wxART_INFORMATION}, {6, wxART_QUESTION}};
   const wxImageList* log = frame->Log()->List()->GetImageList(wxIMAGE_LIST_SMALL);
@@ -56,7 +57,7 @@ TEST_F(Toolbar, AButtonsPromptShowsInPaneZeroWhileThePointerIsOverIt) {
                                    {kCmdRecoverAll, "Recover All"}, {kCmdFind, "Find"}}) {
     SCOPED_TRACE(prompt);
     PointAt(frame->GetStatusBar());
-    ASSERT_TRUE(PointAtTool(bar, WxId(id)));
+    ASSERT_TRUE(PointAtTool(bar, controls::WxIdOf(id)));
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), prompt);
   }
 }

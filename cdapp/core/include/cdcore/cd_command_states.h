@@ -1,6 +1,6 @@
 // Which commands of CD's main frame are enabled: the update rule (the toolbar, whenever the
 // program is idle) and the menu rule (the menu items and their keys, checked again whenever a
-// command is invoked), and the frame's key filter.
+// command is invoked).
 #pragma once
 
 #include <map>
@@ -63,14 +63,5 @@ using CdCommandStates = std::map<int, bool>;
 CdCommandStates CdUpdateStates(const CdCommandInputs& in);
 // Every menu item as it shows when a menu opens.
 CdCommandStates CdMenuStates(const CdCommandInputs& in);
-
-// Window ids stay below 0x7FFF: 32775.. maps onto 10775.., 57664.. onto 11664.., 59392.. onto
-// 12392..; small ids stay as they are. And back.
-int CdWxId(int command);
-int CdCommandOfWxId(int id);
-
-// True when the main frame discards a key: Escape and Enter always, F1 to F12 until a Find has
-// matched. KEY is a wx key code.
-bool CdFrameSwallowsKey(int key, bool findNext);
 
 }  // namespace cd::core

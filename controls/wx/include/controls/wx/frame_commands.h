@@ -3,7 +3,8 @@
 // otherwise the invocation does nothing. Menu items show the menu rule whenever they are looked
 // at; toolbar buttons show the toolbar rule while nothing runs (a process sets them at its start).
 // The frame also learns here whether a command is still on the stack (a process pumping messages),
-// so that a close request waits until it has returned.
+// so that a close request waits until it has returned. Menu items and buttons go by the window ids
+// of their commands (command_ids.h).
 #pragma once
 
 #include <wx/event.h>
@@ -27,9 +28,6 @@ struct CommandRules {
   std::function<CommandStates()> toolbar;
   // True while a process runs; the buttons then stay as the process set them.
   std::function<bool()> processRunning;
-  // A command's window id, and back.
-  std::function<int(int)> wxIdOf;
-  std::function<int(int)> commandOf;
 };
 
 // How a command was invoked: a menu item (or its key), or a toolbar button.

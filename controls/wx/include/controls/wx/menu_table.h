@@ -5,7 +5,6 @@
 
 #include <wx/menu.h>
 
-#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -24,9 +23,8 @@ struct MenuTitle {
   std::vector<MenuItem> items;
 };
 
-// The menu bar of MENUS in order, each item under wxIdOf(command); the items of CHECKED are
-// checked.
-wxMenuBar* BuildMenuBar(std::initializer_list<MenuTitle> menus, const std::function<int(int)>& wxIdOf,
-                        std::initializer_list<int> checked);
+// The menu bar of MENUS in order, each item under its command's window id; the items of CHECKED
+// are checked.
+wxMenuBar* BuildMenuBar(std::initializer_list<MenuTitle> menus, std::initializer_list<int> checked);
 
 }  // namespace controls

@@ -23,12 +23,11 @@ struct LogDock {
   bool topOrBottomOnly = false;
 };
 
-// The View menu's check items of a main window: their command ids, and the log item's window id.
+// The View menu's check items of a main window: their commands.
 struct ViewCommandIds {
   int toolBar = 0;
   int statusBar = 0;
   int log = 0;
-  int logMenuItem = 0;
 };
 
 class CWorkbenchLayout {
