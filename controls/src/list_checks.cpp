@@ -7,10 +7,17 @@ CheckSummary ListCheckSummary(const ListControl& list) {
   int unchecked = 0, checked = 0, partly = 0;
   for (int row = 0; row < rows; ++row) {
     switch (list.GetStateImage(row)) {
-      case kListStateUnchecked: ++unchecked; break;
-      case kListStateChecked: ++checked; break;
-      case kListStatePartly: ++partly; break;
-      default: break;
+      case kListStateUnchecked:
+        ++unchecked;
+        break;
+      case kListStateChecked:
+        ++checked;
+        break;
+      case kListStatePartly:
+        ++partly;
+        break;
+      default:
+        break;
     }
   }
   if (unchecked == rows) return CheckSummary::AllUnchecked;

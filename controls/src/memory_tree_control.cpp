@@ -37,7 +37,6 @@ struct MemoryTreeControl::Item {
   std::multiset<Item*, ByText> children;
 };
 
-
 MemoryTreeControl::MemoryTreeControl() : top_(std::make_unique<Item>()) { top_->expanded = true; }
 
 MemoryTreeControl::~MemoryTreeControl() { DeleteAll(); }

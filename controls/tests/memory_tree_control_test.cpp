@@ -1,5 +1,6 @@
 // The tree-control contract run against the in-memory model.
 #include "controls/memory_tree_control.h"
+
 #include "tree_control_contract.h"
 
 namespace {

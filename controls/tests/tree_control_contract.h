@@ -21,7 +21,8 @@ class TreeControlContract : public ::testing::Test {
 
   std::vector<std::string> ChildTexts(controls::TreeItem parent) {
     std::vector<std::string> out;
-    for (auto c = tree->GetChild(parent); c != controls::kNoItem; c = tree->GetNext(c)) out.push_back(tree->GetItemText(c));
+    for (auto c = tree->GetChild(parent); c != controls::kNoItem; c = tree->GetNext(c))
+      out.push_back(tree->GetItemText(c));
     return out;
   }
 

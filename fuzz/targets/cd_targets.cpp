@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "cd_headless_host.h"
 #include "cdengine/commands.h"
 #include "cdengine/path_tables.h"
 #include "cdengine/recovery.h"
-#include "cd_headless_host.h"
 #include "fuzz_targets.h"
 #include "memory_device.h"
 

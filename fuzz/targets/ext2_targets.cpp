@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "ext2engine/app_state.h"
 #include "ext2engine/deleted_and_lost.h"
 #include "ext2engine/drive_selection.h"
-
-#include "ext2engine/app_state.h"
 #include "ext2engine/linux_drive.h"
 #include "ext2engine/logical_drives.h"
 #include "ext2engine/recovery.h"

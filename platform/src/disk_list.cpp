@@ -1,11 +1,12 @@
 // Disk list from QUARVEL_DISKS or /sys/block.
 #include "platform/disk_list.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 
 namespace platform {
 

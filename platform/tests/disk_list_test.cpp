@@ -24,14 +24,15 @@ TEST(ByteReader, ReadsBothOrdersAndRefusesFieldsPastTheEnd) {
   EXPECT_EQ(r.Be16(0), 0x53EF);
   EXPECT_EQ(r.Le32(1), 0x030201EFu);
   EXPECT_EQ(r.Be32(1), 0xEF010203u);
-  EXPECT_EQ(r.Le32(2), 0u);   // runs one byte past the end
+  EXPECT_EQ(r.Le32(2), 0u);  // runs one byte past the end
   EXPECT_EQ(r.U8(5), 0);
   EXPECT_FALSE(r.Has(static_cast<std::size_t>(-1), 2));
 }
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 // Disks that do not answer IDENTIFY (NVMe, USB bridges, virtio, images) are told apart by what
 // sysfs says of them, or by an image's file name.

@@ -52,9 +52,8 @@ const std::vector<MemoryDevice::Read>& MemoryDevice::Reads() const { return medi
 void MemoryDevice::ClearReads() { medium_->reads.clear(); }
 
 std::size_t MemoryDevice::ReadsOf(std::uint64_t begin, std::uint64_t end) const {
-  return static_cast<std::size_t>(std::count_if(medium_->reads.begin(), medium_->reads.end(), [&](const Read& r) {
-    return Touches(r.first, r.second, begin, end);
-  }));
+  return static_cast<std::size_t>(std::count_if(medium_->reads.begin(), medium_->reads.end(),
+                                                [&](const Read& r) { return Touches(r.first, r.second, begin, end); }));
 }
 
 std::uint64_t MemoryDevice::Size() const { return medium_->size != 0 ? medium_->size : medium_->bytes.size(); }
@@ -87,13 +86,15 @@ long long MemoryDevice::ReadAt(std::uint64_t position, void* buffer, std::size_t
   std::memset(out, 0, len);
   const std::uint64_t stop = position + len;
   if (position < m.bytes.size()) {
-    std::memcpy(out, m.bytes.data() + position, static_cast<std::size_t>(std::min<std::uint64_t>(stop, m.bytes.size()) - position));
+    std::memcpy(out, m.bytes.data() + position,
+                static_cast<std::size_t>(std::min<std::uint64_t>(stop, m.bytes.size()) - position));
   }
   for (const auto& [at, piece] : m.pieces) {
     if (at >= stop) break;
     const std::uint64_t from = std::max(at, position);
     const std::uint64_t to = std::min<std::uint64_t>(stop, at + piece.size());
-    if (from < to) std::memcpy(out + (from - position), piece.data() + (from - at), static_cast<std::size_t>(to - from));
+    if (from < to)
+      std::memcpy(out + (from - position), piece.data() + (from - at), static_cast<std::size_t>(to - from));
   }
   return static_cast<long long>(len);
 }

@@ -17,8 +17,8 @@ namespace platform {
 
 class MemoryDevice : public SectorDevice {
  public:
-  static constexpr std::uint64_t kEnd = UINT64_MAX;  // a range that runs to the end of any medium
-  static constexpr int kEvery = -1;                  // a fault that never wears off
+  static constexpr std::uint64_t kEnd = UINT64_MAX;    // a range that runs to the end of any medium
+  static constexpr int kEvery = -1;                    // a fault that never wears off
   using Read = std::pair<std::uint64_t, std::size_t>;  // (position, bytes asked)
 
   explicit MemoryDevice(std::vector<std::uint8_t> bytes = {}, std::string path = "memory");
@@ -58,9 +58,9 @@ class MemoryDevice : public SectorDevice {
  private:
   struct Fault {
     std::uint64_t begin, end;
-    bool fails;       // else the read comes short by CUT
+    bool fails;  // else the read comes short by CUT
     std::size_t cut;
-    int times;        // reads left it applies to; kEvery: all
+    int times;         // reads left it applies to; kEvery: all
     bool bad = false;  // fails where it starts inside, ends at BEGIN where it reaches in
   };
   struct Medium {

@@ -38,22 +38,21 @@ TEST(SectorDevice, AnImageFileReadsByPositionAndHasNoLock) {
 // were put, and wear off after their count.
 TEST(MemoryDevice, FaultsApplyToTheReadsThatTouchTheirRange) {
   platform::MemoryDevice dev(std::vector<std::uint8_t>(4096, 7));
-  dev.Fail(1024, 1536, 2);      // fails twice, then reads
-  dev.Short(2048, 2560, 100);   // every read across it loses 100 bytes
+  dev.Fail(1024, 1536, 2);     // fails twice, then reads
+  dev.Short(2048, 2560, 100);  // every read across it loses 100 bytes
   std::uint8_t buf[1024];
   struct Case {
     std::uint64_t position;
     std::size_t n;
     long long got;
   } cases[] = {
-      {0, 1024, 1024},      // ends where the failing range begins
-      {512, 1024, -1},      // touches it
-      {1500, 10, -1},       // the second failure
-      {1024, 512, 512},     // worn off
-      {2000, 100, 0},       // touches the short range: nothing is left of 100 bytes
-      {1536, 1024, 924},
-      {2560, 1024, 1024},   // after it
-      {3584, 1024, 512},    // the end of the medium
+      {0, 1024, 1024},                        // ends where the failing range begins
+      {512, 1024, -1},                        // touches it
+      {1500, 10, -1},                         // the second failure
+      {1024, 512, 512},                       // worn off
+      {2000, 100, 0},                         // touches the short range: nothing is left of 100 bytes
+      {1536, 1024, 924}, {2560, 1024, 1024},  // after it
+      {3584, 1024, 512},                      // the end of the medium
       {5000, 16, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(dev.ReadAt(c.position, buf, c.n), c.got) << c.position;

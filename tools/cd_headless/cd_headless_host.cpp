@@ -10,7 +10,7 @@ using namespace probe;
 
 namespace {
 std::string Text(const char* s) { return s != nullptr ? s : ""; }
-}
+}  // namespace
 
 CdHeadlessHost::CdHeadlessHost(std::FILE* out)
     : treeView(treeControl, app), listView(listControl, app), reader(app, this), out_(out) {
@@ -99,7 +99,9 @@ std::string CdHeadlessHost::BarText() const {
   return text;
 }
 
-void CdHeadlessHost::UpdateMarkedPane() { markedPane = SizePaneText("Marked", markedBytes, markedFiles, markedFolders); }
+void CdHeadlessHost::UpdateMarkedPane() {
+  markedPane = SizePaneText("Marked", markedBytes, markedFiles, markedFolders);
+}
 
 int CdHeadlessHost::PumpMessages() {
   ++pumps;

@@ -135,7 +135,8 @@ const std::vector<Step>& Steps() {
          h.app.driveOpened = 1;
          OpenDriveCommand(h.reader);
        }},
-      {"open-image", 1, NoCheck, [](CdHeadlessHost& h, std::FILE*, const Args& a) { OpenImageCommand(h.reader, a[0]); }},
+      {"open-image", 1, NoCheck,
+       [](CdHeadlessHost& h, std::FILE*, const Args& a) { OpenImageCommand(h.reader, a[0]); }},
       {"tree", 0, NoCheck, [](CdHeadlessHost& h, std::FILE* out, const Args&) { PrintTree(h, out); }},
       {"check", -1,
        [](const Args& a) {
@@ -178,7 +179,6 @@ const std::vector<Step>& Steps() {
   };
   return steps;
 }
-
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "cd-probe: %s\n%s", problem.c_str(), kUsage);

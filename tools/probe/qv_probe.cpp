@@ -213,7 +213,6 @@ const std::vector<Step>& Steps() {
   return steps;
 }
 
-
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "qv-probe: %s\n%s", problem.c_str(), kUsage);
   return 2;

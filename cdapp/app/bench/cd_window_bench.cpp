@@ -19,9 +19,9 @@
 #include <string>
 #include <thread>
 
-#include "cdengine/app_state.h"
 #include "cd_main_frame.h"
 #include "cd_process_log.h"
+#include "cdengine/app_state.h"
 #include "cdengine/recovery.h"
 #include "controls/wx/message_box.h"
 
@@ -32,7 +32,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
 
 // The window is left to paint what it shows before each command, as a user sees it before the
 // next click: the paints that follow showing the window or a scan are no part of the next figure.
@@ -94,7 +96,8 @@ int main(int argc, char** argv) {
   frame->CallAfter([&] {
     if (stopAfter >= 0) timer.StartOnce(stopAfter);
     const auto start = Clock::now();
-    wxTEST_DIALOG(frame->OpenDriveCmd(), wxExpectDismissableModal<controls::CMessageBoxDlg>(wxID_OK).Describe("Insert CDROM"));
+    wxTEST_DIALOG(frame->OpenDriveCmd(),
+                  wxExpectDismissableModal<controls::CMessageBoxDlg>(wxID_OK).Describe("Insert CDROM"));
     const auto scanned = Clock::now();
     if (stopAfter >= 0) {
       // -1: the scan had ended before Stop came.

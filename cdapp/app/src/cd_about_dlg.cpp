@@ -13,8 +13,8 @@ namespace cd::app {
 
 // No close box: the window manager's Close stays unavailable, Escape and OK close the box.
 CAboutDlg::CAboutDlg(wxWindow* parent)
-    : controls::CTitledDialog(parent, wxID_ANY, "Quarvel Velnora CDROM (For ISO9660/JOLIET File System)", wxDefaultPosition,
-               wxDefaultSize, wxCAPTION | wxSYSTEM_MENU) {
+    : controls::CTitledDialog(parent, wxID_ANY, "Quarvel Velnora CDROM (For ISO9660/JOLIET File System)",
+                              wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU) {
   auto* top = new wxBoxSizer(wxHORIZONTAL);
   top->Add(new wxStaticBitmap(this, wxID_ANY, CdDiscPicture(48)), 0, wxALL, 12);
   auto* texts = new wxBoxSizer(wxVERTICAL);

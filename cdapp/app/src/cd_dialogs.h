@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "cdviews/file_mask.h"
-#include "cdviews/tree_view.h"
 #include "cdengine/app_state.h"
 #include "cdengine/cd_reader.h"
 #include "cdengine/ports.h"
+#include "cdviews/file_mask.h"
+#include "cdviews/tree_view.h"
 #include "controls/wx/titled_dialog.h"
 
 class wxBitmapComboBox;

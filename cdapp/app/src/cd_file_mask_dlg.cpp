@@ -27,8 +27,9 @@ namespace {
 // Longest mask text the edit takes.
 constexpr unsigned long kMaskLength = 251;
 
-wxDateTime ToDateTime(CdDate d) { return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d.day),
-                                                    static_cast<wxDateTime::Month>(d.month - 1), d.year); }
+wxDateTime ToDateTime(CdDate d) {
+  return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d.day), static_cast<wxDateTime::Month>(d.month - 1), d.year);
+}
 
 CdDate FromDateTime(const wxDateTime& t) {
   return {t.GetYear(), static_cast<int>(t.GetMonth()) + 1, static_cast<int>(t.GetDay())};
@@ -43,7 +44,10 @@ int Number(const wxString& text) {
 }  // namespace
 
 CFileMaskDlg::CFileMaskDlg(wxWindow* parent, CCDReader& reader)
-    : CCdFramedDlg(parent, "File Mask"), app_(*reader.app), today_(TodayUtc()), betweenOpening_(OneMonthBefore(today_)) {
+    : CCdFramedDlg(parent, "File Mask"),
+      app_(*reader.app),
+      today_(TodayUtc()),
+      betweenOpening_(OneMonthBefore(today_)) {
   app_.mask = CdFileMaskSettings{};
   reader.fileMaskPatterns.clear();
 
@@ -183,8 +187,8 @@ void CFileMaskDlg::OnDate(bool enable) {
     inMonths_->SetValue(true);
     for (wxWindow* w : std::initializer_list<wxWindow*>{inMonths_, inDays_, between_, months_, and_}) w->Enable();
   } else {
-    for (wxWindow* w :
-         std::initializer_list<wxWindow*>{inMonths_, months_, inDays_, days_, between_, betweenPicker_, andPicker_, and_}) {
+    for (wxWindow* w : std::initializer_list<wxWindow*>{inMonths_, months_, inDays_, days_, between_, betweenPicker_,
+                                                        andPicker_, and_}) {
       w->Disable();
     }
   }

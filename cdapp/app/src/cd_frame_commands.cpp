@@ -9,9 +9,9 @@
 #include <ctime>
 
 #include "cd_about_dlg.h"
-#include "cdengine/app_state.h"
 #include "cd_main_frame.h"
 #include "cdcore/cd_texts.h"
+#include "cdengine/app_state.h"
 #include "cdengine/commands.h"
 #include "cdengine/drive_access.h"
 #include "cdengine/recovery.h"
@@ -338,7 +338,8 @@ void CMainFrame::SaveLog(std::string path) {
     path = controls::ChooseLogPath(this, "Quarvel Velnora CD.txt");
     if (path.empty()) return;
   }
-  controls::SaveLogReport(path, CdLogReport(log_->Rows()), {"File Creation Error", "File Write Error", "Quarvel Velnora CD"});
+  controls::SaveLogReport(path, CdLogReport(log_->Rows()),
+                          {"File Creation Error", "File Write Error", "Quarvel Velnora CD"});
 }
 
 void CMainFrame::HelpTopics() {

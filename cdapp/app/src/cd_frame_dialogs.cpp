@@ -1,7 +1,7 @@
 // The CD main window's commands and prompts that run a dialog of their own.
-#include "cdengine/app_state.h"
 #include "cd_dialogs.h"
 #include "cd_main_frame.h"
+#include "cdengine/app_state.h"
 
 namespace cd::app {
 

@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-#include "cdengine/app_state.h"
 #include "cd_images.h"
+#include "cdengine/app_state.h"
 #include "cdengine/commands.h"
 #include "cdengine/drive_access.h"
 #include "controls/wx/command_ids.h"
@@ -151,8 +151,8 @@ void CMainFrame::StepProgress(std::uint32_t count, std::uint8_t type, const char
     if (entryStep) {
       if (entriesAdded_ == 0) leftView_->SetReader(reader_.get());
       ++entriesAdded_;
-      leftView_->AddTreeItem(type, std::string(name != nullptr ? name : "", name != nullptr ? nameLength : 0), parentKey,
-                             key);
+      leftView_->AddTreeItem(type, std::string(name != nullptr ? name : "", name != nullptr ? nameLength : 0),
+                             parentKey, key);
       if (textsDue) {
         UpdateTotalsPane(reader_->foldersCounted, reader_->filesCounted);
       } else {
@@ -195,7 +195,9 @@ void CMainFrame::UpdateTotalsPane(std::uint32_t folders, std::uint32_t files) {
   SetStatusText(SizePaneText("Total", reader_->totalBytes, files, folders), 1);
 }
 
-void CMainFrame::UpdateMarkedPane() { SetStatusText(SizePaneText("Marked", markedBytes, markedFiles, markedFolders), 2); }
+void CMainFrame::UpdateMarkedPane() {
+  SetStatusText(SizePaneText("Marked", markedBytes, markedFiles, markedFolders), 2);
+}
 
 void CMainFrame::SetMarkedPaneText(const std::string& text) { SetStatusText(controls::DisplayString(text), 2); }
 
@@ -211,7 +213,8 @@ void CMainFrame::SetSortImage(int column, int ascending) { list_->Header().SetSo
 
 CdAnswer CMainFrame::MessageBox(const std::string& text, const std::string& caption, CdButtons buttons) {
   const bool okCancel = buttons == CdButtons::OkCancel;
-  controls::CMessageBoxDlg box(nullptr, controls::DisplayString(text), controls::DisplayString(caption), okCancel ? wxOK | wxCANCEL : wxOK);
+  controls::CMessageBoxDlg box(nullptr, controls::DisplayString(text), controls::DisplayString(caption),
+                               okCancel ? wxOK | wxCANCEL : wxOK);
   const int answer = box.ShowModal();
   return !okCancel || answer == wxID_OK ? kCdAnswerOk : kCdAnswerCancel;
 }

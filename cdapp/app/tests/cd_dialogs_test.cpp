@@ -1,5 +1,7 @@
 // CD's dialogs through their real windows (under Xvfb): each modal run is answered by the test
 // hook, which works the controls as a user would and closes the dialog the way its handlers do.
+#include "cd_dialogs.h"
+
 #include <gtest/gtest.h>
 #include <wx/bmpcbox.h>
 #include <wx/button.h>
@@ -14,7 +16,6 @@
 
 #include <functional>
 
-#include "cd_dialogs.h"
 #include "controls/wx/message_box.h"
 #include "controls/wx/notice_dialogs.h"
 #include "dialog_controls.h"
@@ -48,8 +49,9 @@ void Type(wxWindow* dlg, int id, const wxString& text) {
 }
 
 void Pick(wxWindow* dlg, int id, CdDate d) {
-  PickDate(dlg, id,
-           wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d.day), static_cast<wxDateTime::Month>(d.month - 1), d.year));
+  PickDate(
+      dlg, id,
+      wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d.day), static_cast<wxDateTime::Month>(d.month - 1), d.year));
 }
 
 std::vector<std::string> ListBoxRows(CFileFilterDlg* dlg) {
@@ -136,8 +138,7 @@ struct MaskDialog : ::testing::Test {
 
 TEST_F(MaskDialog, OpensWithItsDefaults) {
   const CdDate today = TodayUtc();
-  wxTEST_DIALOG(RunFileMaskDlg(nullptr, host.reader, host.treeView, mask),
-                Act<CFileMaskDlg>([&](CFileMaskDlg* dlg) {
+  wxTEST_DIALOG(RunFileMaskDlg(nullptr, host.reader, host.treeView, mask), Act<CFileMaskDlg>([&](CFileMaskDlg* dlg) {
                   EXPECT_EQ(dlg->GetTitle(), "File Mask");
                   const CdFileMaskSettings& m = host.app.mask;
                   EXPECT_EQ(m.sizeUptoMb, 2);
@@ -220,10 +221,14 @@ TEST_F(MaskDialog, DaysAndMonthsOutOfRangeKeepTheDialogOpen) {
     const char* message;  // null: accepted
   };
   const Case cases[] = {
-      {1034, "31", "Enter values between 1-30"}, {1034, "-1", "Enter values between 1-30"},
-      {1034, "30", nullptr},                      {1034, "0", nullptr},
-      {1032, "12", "Enter values between 1-11"}, {1032, "-1", "Enter values between 1-11"},
-      {1032, "11", nullptr},                      {1032, "0", nullptr},
+      {1034, "31", "Enter values between 1-30"},
+      {1034, "-1", "Enter values between 1-30"},
+      {1034, "30", nullptr},
+      {1034, "0", nullptr},
+      {1032, "12", "Enter values between 1-11"},
+      {1032, "-1", "Enter values between 1-11"},
+      {1032, "11", nullptr},
+      {1032, "0", nullptr},
   };
   for (const Case& c : cases) {
     const auto act = [&](CFileMaskDlg* dlg) {
@@ -276,19 +281,22 @@ TEST_F(MaskDialog, OnlyCheckedCriteriaFilter) {
          Check(dlg, 1029, false);
        },
        {"a.txt", "b.doc", "old.txt", "r.txt"}},
-      {"days in force", [](CFileMaskDlg* dlg) {
+      {"days in force",
+       [](CFileMaskDlg* dlg) {
          Check(dlg, 1029, true);
          ChooseRadio(dlg, 1033);
          Type(dlg, 1034, "3");
        },
        {"a.txt", "b.doc", "r.txt"}},
-      {"upto 1 MB", [](CFileMaskDlg* dlg) {
+      {"upto 1 MB",
+       [](CFileMaskDlg* dlg) {
          Check(dlg, 1027, true);
          Type(dlg, 1028, "1");
        },
        {"b.doc", "old.txt", "r.txt"}},
       {"upto 2 MB", [](CFileMaskDlg* dlg) { Check(dlg, 1027, true); }, {"a.txt", "b.doc", "old.txt", "r.txt"}},
-      {"from 1 MB", [](CFileMaskDlg* dlg) {
+      {"from 1 MB",
+       [](CFileMaskDlg* dlg) {
          Check(dlg, 1025, true);
          Type(dlg, 1026, "1");
        },

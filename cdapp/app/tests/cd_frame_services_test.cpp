@@ -130,8 +130,8 @@ TEST_F(CdFrameServices, SizeTextsOfTheAmountPanes) {
     const struct {
       std::uint32_t bytes;
       const char* amount;
-    } cases[] = {{0, "0 Bytes"},  {999, "999 Bytes"}, {1000, "1 KB"},        {999999, "999 KB"},
-                 {1000000, "1 MB"}, {1999999, "1 MB"}, {4294967295u, "4294 MB"}};
+    } cases[] = {{0, "0 Bytes"},    {999, "999 Bytes"}, {1000, "1 KB"},          {999999, "999 KB"},
+                 {1000000, "1 MB"}, {1999999, "1 MB"},  {4294967295u, "4294 MB"}};
     for (const auto& c : cases) {
       SCOPED_TRACE(c.bytes);
       frame->Reader().totalBytes = c.bytes;

@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <wx/textctrl.h>
 #include <wx/testing.h>
+#include <wx/textctrl.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "cdengine/app_state.h"
 #include "cd_main_frame.h"
+#include "cdengine/app_state.h"
 #include "dialog_expectations.h"
 #include "gui_test_support.h"
 #include "test_files.h"

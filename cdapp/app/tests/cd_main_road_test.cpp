@@ -321,9 +321,7 @@ TEST_F(MainRoad, CreateImageThenOpenImageAndRecoverFromIt) {
   EXPECT_EQ(fs::file_size(work / "disc.cd"), fs::file_size(drive) + 2048);
   EXPECT_EQ(frame->imaging, 0);
   EXPECT_EQ(CdApp().processRunning, 0);
-  {
-    std::ofstream spoil(drive, std::ios::binary | std::ios::trunc);
-  }
+  { std::ofstream spoil(drive, std::ios::binary | std::ios::trunc); }
   // A file that is no image is refused.
   wxTEST_DIALOG(frame->OpenImageCmd(drive.string()), ExpectMessage("Invalid Image File Selected"));
   wxTEST_DIALOG(frame->OpenImageCmd((work / "disc.cd").string()), ExpectMessage("Insert CDROM To Start Process"));

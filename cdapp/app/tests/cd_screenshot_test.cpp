@@ -70,7 +70,6 @@ TEST_F(Screenshots, HelpTopics) {
 
 }  // namespace
 
-
 namespace {
 
 TEST_F(Screenshots, TheListInEachStyle) {

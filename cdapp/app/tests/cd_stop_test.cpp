@@ -24,7 +24,9 @@ namespace {
 using namespace cdtest;
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
 
 // Clicks the real left button once, AFTER from its start; the pointer is placed beforehand.
 class ClickLater : public wxTimer {

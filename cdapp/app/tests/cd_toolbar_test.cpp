@@ -26,8 +26,8 @@ using Toolbar = CdWindow;
 TEST_F(Toolbar, ButtonsAndLogIconsAreTheThemesPicturesOfTheirKinds) {
   wxToolBar* bar = frame->GetToolBar();
   guitest::ThemeIcons theme;
-  const std::pair<int, wxArtID> buttons[] = {{kCdCmdOpenDrive, wxART_CDROM}, {kCdCmdFind, wxART_FIND},
-                                             {kCdCmdHelpTopics, wxART_HELP}};
+  const std::pair<int, wxArtID> buttons[] = {
+      {kCdCmdOpenDrive, wxART_CDROM}, {kCdCmdFind, wxART_FIND}, {kCdCmdHelpTopics, wxART_HELP}};
   for (const auto& [id, art] : buttons) {
     SCOPED_TRACE(art);
     const wxBitmap picture = theme.Get(art, 30);
@@ -51,7 +51,8 @@ TEST_F(Toolbar, AButtonsPromptShowsInPaneZeroWhileThePointerIsOverIt) {
   OpenDisc(kFixtures / "joliet.iso");
   wxToolBar* bar = frame->GetToolBar();
   for (const auto& [id, prompt] : {std::pair<int, const char*>{kCdCmdOpenDrive, "Open drive"},
-                                   {kCdCmdRecoverAll, "Recover all"}, {kCdCmdFind, "Find item"}}) {
+                                   {kCdCmdRecoverAll, "Recover all"},
+                                   {kCdCmdFind, "Find item"}}) {
     SCOPED_TRACE(prompt);
     guitest::PointAt(frame->GetStatusBar());
     ASSERT_TRUE(guitest::PointAtTool(bar, controls::WxIdOf(id)));

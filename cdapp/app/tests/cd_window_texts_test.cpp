@@ -38,7 +38,8 @@ fs::path DatedDisc(const fs::path& work) {
     EXPECT_EQ(std::system(touch.c_str()), 0);
   }
   const fs::path image = work / "dated.iso";
-  const std::string make = "TZ=UTC genisoimage -quiet -J -o '" + image.string() + "' '" + source.string() + "' 2>/dev/null";
+  const std::string make =
+      "TZ=UTC genisoimage -quiet -J -o '" + image.string() + "' '" + source.string() + "' 2>/dev/null";
   EXPECT_EQ(std::system(make.c_str()), 0);
   return image;
 }
@@ -77,9 +78,9 @@ TEST_F(WindowTexts, DateColumnShowsTheWholeDateAndTimeAndHeaderClicksSortByTime)
     Pump(200);
   };
   clickHeader();
-  EXPECT_EQ(Column(list, kCdColDate), (std::vector<std::string>{"17-01-1998 10:00:00", "05-12-1999 09:15:00",
-                                                                "28-02-2003 14:02:09", "09-01-2020 08:30:00",
-                                                                "09-01-2020 23:05:59"}));
+  EXPECT_EQ(Column(list, kCdColDate),
+            (std::vector<std::string>{"17-01-1998 10:00:00", "05-12-1999 09:15:00", "28-02-2003 14:02:09",
+                                      "09-01-2020 08:30:00", "09-01-2020 23:05:59"}));
   Pump(600);  // not a double click
   clickHeader();
   EXPECT_EQ(Column(list, kCdColName), (std::vector<std::string>{"c.txt", "d.txt", "e.txt", "b.txt", "a.txt"}));

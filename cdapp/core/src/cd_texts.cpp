@@ -8,9 +8,9 @@ std::string CdLogReport(const std::vector<CdLogRowTexts>& rows) {
 }
 
 std::string CdDefaultImageName(int year, int month, int day) {
-  static const char* const kMonths[] = {" January ", " February ", " March ",     " April ",
-                                        " May ",     " June ",     " July ",      " August ",
-                                        " September ", " October ", " November ", " December "};
+  static const char* const kMonths[] = {" January ",   " February ", " March ",    " April ",
+                                        " May ",       " June ",     " July ",     " August ",
+                                        " September ", " October ",  " November ", " December "};
   const char* name = month >= 1 && month <= 12 ? kMonths[month - 1] : "";
   return "CD Image " + std::to_string(day) + "-" + name + "-" + std::to_string(year);
 }

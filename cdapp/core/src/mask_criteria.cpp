@@ -46,8 +46,8 @@ bool MatchMaskExtension(const std::string& name, const std::vector<std::string>&
 
 bool WithinLastDays(int n, CdDate date, CdDate today) {
   // Today and the N - 1 calendar days before it, however long the months between.
-  const long long back = controls::DayNumber(today.year, today.month, today.day) -
-                         controls::DayNumber(date.year, date.month, date.day);
+  const long long back =
+      controls::DayNumber(today.year, today.month, today.day) - controls::DayNumber(date.year, date.month, date.day);
   return back >= 0 && back < n;
 }
 

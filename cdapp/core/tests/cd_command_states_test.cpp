@@ -1,10 +1,10 @@
 // The enable rules of CD's menus and toolbar in the states that matter.
+#include "cdcore/cd_command_states.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "cdcore/cd_command_states.h"
 
 using namespace cd;
 using namespace cd::core;
@@ -27,7 +27,9 @@ std::vector<Case> Cases() {
   std::vector<Case> cases;
   {
     CdCommandInputs in;  // just started
-    cases.push_back({"start", in, {kCdCmdOpenDrive, kCdIdCreateImage, kCdIdOpenImage, kCdIdExit, kCdIdAbout},
+    cases.push_back({"start",
+                     in,
+                     {kCdCmdOpenDrive, kCdIdCreateImage, kCdIdOpenImage, kCdIdExit, kCdIdAbout},
                      {kCdIdSelectAll, kCdIdUnselectAll, kCdCmdRecoverSelected, kCdCmdRecoverAll, kCdCmdFind,
                       kCdIdFindNext, kCdCmdFileMask, kCdCmdGoUp, kCdIdRemoveFileFilter, kCdIdClearLog, kCdIdSaveLog,
                       kCdCmdStop, kCdIdArrangeByName},
@@ -37,12 +39,17 @@ std::vector<Case> Cases() {
   {
     CdCommandInputs in;  // a scan under way
     in.busy = in.processRunning = in.scanUnderWay = true;
-    cases.push_back({"scanning", in, {kCdCmdStop}, {kCdCmdOpenDrive, kCdIdCreateImage, kCdIdOpenImage, kCdCmdFind},
-                     {kCdCmdStop}, {kCdCmdOpenDrive}});
+    cases.push_back({"scanning",
+                     in,
+                     {kCdCmdStop},
+                     {kCdCmdOpenDrive, kCdIdCreateImage, kCdIdOpenImage, kCdCmdFind},
+                     {kCdCmdStop},
+                     {kCdCmdOpenDrive}});
   }
   {
     CdCommandInputs in = Shown();  // a scan has ended
-    cases.push_back({"shown", in,
+    cases.push_back({"shown",
+                     in,
                      {kCdCmdRecoverAll, kCdCmdRecoverDeleted, kCdCmdAddFileFilter, kCdCmdFind, kCdIdSelectAll,
                       kCdCmdGoUp, kCdCmdFileMask, kCdIdArrangeByDate, kCdIdCreateImage, kCdIdOpenImage},
                      {kCdIdUnselectAll, kCdCmdRecoverSelected, kCdIdFindNext, kCdIdRemoveFileFilter, kCdCmdStop},
@@ -54,7 +61,8 @@ std::vector<Case> Cases() {
     CdCommandInputs in = Shown();
     in.caretIsRoot = false;
     in.somethingMarked = in.markedBytes = in.findNext = in.filterPresent = in.logHasRows = true;
-    cases.push_back({"marked", in,
+    cases.push_back({"marked",
+                     in,
                      {kCdCmdRecoverSelected, kCdIdSelectAll, kCdIdUnselectAll, kCdIdFindNext, kCdIdRemoveFileFilter,
                       kCdIdClearLog, kCdIdSaveLog},
                      {},
@@ -69,13 +77,19 @@ std::vector<Case> Cases() {
   {
     CdCommandInputs in;  // a file mask applied: contents count as shown, except for Find and File Mask
     in.maskApplied = true;
-    cases.push_back({"masked", in, {kCdCmdRecoverAll, kCdIdSelectAll, kCdCmdFileMask, kCdCmdAddFileFilter},
-                     {kCdCmdFind}, {kCdCmdRecoverAll, kCdCmdFind}, {kCdCmdFileMask}});
+    cases.push_back({"masked",
+                     in,
+                     {kCdCmdRecoverAll, kCdIdSelectAll, kCdCmdFileMask, kCdCmdAddFileFilter},
+                     {kCdCmdFind},
+                     {kCdCmdRecoverAll, kCdCmdFind},
+                     {kCdCmdFileMask}});
   }
   {
     CdCommandInputs in = Shown();  // recovering
     in.recovering = in.busy = in.somethingMarked = true;
-    cases.push_back({"recovering", in, {kCdIdSelectAll, kCdCmdStop},
+    cases.push_back({"recovering",
+                     in,
+                     {kCdIdSelectAll, kCdCmdStop},
                      {kCdIdCreateImage, kCdIdOpenImage, kCdCmdRecoverSelected, kCdCmdRecoverAll, kCdCmdRecoverDeleted,
                       kCdCmdFileMask, kCdCmdAddFileFilter, kCdCmdFind, kCdCmdOpenDrive},
                      {kCdCmdStop},
@@ -84,8 +98,11 @@ std::vector<Case> Cases() {
   {
     CdCommandInputs in = Shown();  // copying the disc into an image
     in.imaging = in.processRunning = in.busy = true;
-    cases.push_back({"imaging", in, {kCdCmdStop},
-                     {kCdIdCreateImage, kCdIdOpenImage, kCdCmdRecoverAll, kCdCmdFind, kCdCmdFileMask}, {kCdCmdStop},
+    cases.push_back({"imaging",
+                     in,
+                     {kCdCmdStop},
+                     {kCdIdCreateImage, kCdIdOpenImage, kCdCmdRecoverAll, kCdCmdFind, kCdCmdFileMask},
+                     {kCdCmdStop},
                      {}});
   }
   {
@@ -98,7 +115,9 @@ std::vector<Case> Cases() {
   {
     CdCommandInputs in = Shown();  // Stop has cleared the flags; the stopped process has not returned yet
     in.commandRunning = in.somethingMarked = true;
-    cases.push_back({"stopped, not yet returned", in, {kCdIdSelectAll, kCdCmdGoUp},
+    cases.push_back({"stopped, not yet returned",
+                     in,
+                     {kCdIdSelectAll, kCdCmdGoUp},
                      {kCdCmdOpenDrive, kCdIdCreateImage, kCdIdOpenImage, kCdCmdRecoverSelected, kCdCmdRecoverAll,
                       kCdCmdRecoverDeleted, kCdCmdFileMask, kCdCmdAddFileFilter, kCdCmdFind},
                      {},

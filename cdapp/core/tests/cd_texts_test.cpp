@@ -1,7 +1,7 @@
 // The process-log report, its file name and the proposed image name.
-#include <gtest/gtest.h>
-
 #include "cdcore/cd_texts.h"
+
+#include <gtest/gtest.h>
 
 using namespace cd;
 using namespace cd::core;

@@ -66,13 +66,15 @@ TEST(MaskCriteria, DeletedAndExisting) {
     int deleted, existing;
     bool deletedPasses, existingPasses;
   };
-  for (const Case& c : {Case{1, 1, true, true}, Case{1, 0, true, false}, Case{0, 1, false, true},
-                        Case{0, 0, true, true}}) {
+  for (const Case& c :
+       {Case{1, 1, true, true}, Case{1, 0, true, false}, Case{0, 1, false, true}, Case{0, 0, true, true}}) {
     CdFileMaskSettings s = DialogDefaults();
     s.deletedEntries = c.deleted;
     s.existingEntries = c.existing;
-    EXPECT_EQ(PassesFileMask(File("d", 0, {2024, 5, 15}, 1), s, {}, {2024, 5, 15}), c.deletedPasses) << c.deleted << c.existing;
-    EXPECT_EQ(PassesFileMask(File("e", 0, {2024, 5, 15}, 2), s, {}, {2024, 5, 15}), c.existingPasses) << c.deleted << c.existing;
+    EXPECT_EQ(PassesFileMask(File("d", 0, {2024, 5, 15}, 1), s, {}, {2024, 5, 15}), c.deletedPasses)
+        << c.deleted << c.existing;
+    EXPECT_EQ(PassesFileMask(File("e", 0, {2024, 5, 15}, 2), s, {}, {2024, 5, 15}), c.existingPasses)
+        << c.deleted << c.existing;
   }
 }
 
@@ -90,9 +92,8 @@ TEST(MaskCriteria, SizesInMegabytesAsShown) {
       {1, 5, 0, 2, 5000000, true},  {1, 5, 0, 2, 4999999, false},
       {0, 5, 1, 3, 3999999, true},  {0, 5, 1, 3, 4000000, false},
       {0, 0, 1, 2, 2999999, true},  {0, 0, 1, 2, 3000000, false},  // "upto" 2 applies when in force
-      {0, 0, 1, 1, 2000000, false},
-      {1, 2, 1, 4, 4999999, true},  {1, 2, 1, 4, 1000000, false},
-      {0, 0, 0, 2, 6000000000u, true},  // no bound in force
+      {0, 0, 1, 1, 2000000, false}, {1, 2, 1, 4, 4999999, true},
+      {1, 2, 1, 4, 1000000, false}, {0, 0, 0, 2, 6000000000u, true},  // no bound in force
   };
   for (const auto& c : cases) {
     CdFileMaskSettings s = DialogDefaults();
@@ -100,8 +101,8 @@ TEST(MaskCriteria, SizesInMegabytesAsShown) {
     s.sizeFromMb = c.from;
     s.sizeUptoActive = c.uptoActive;
     s.sizeUptoMb = c.upto;
-    EXPECT_EQ(PassesFileMask(File("f", c.size), s, {}, {2024, 5, 15}), c.passes) << c.size << " from " << c.from
-                                                                                   << " upto " << c.upto;
+    EXPECT_EQ(PassesFileMask(File("f", c.size), s, {}, {2024, 5, 15}), c.passes)
+        << c.size << " from " << c.from << " upto " << c.upto;
   }
 }
 
@@ -192,7 +193,7 @@ TEST(MaskCriteria, BetweenTwoPickedDatesBothIncluded) {
   const Case cases[] = {
       {{2024, 3, 10}, {2024, 1, 20}, {2024, 1, 20}, true},  // the dates may come in either order
       {{2024, 3, 10}, {2024, 1, 20}, {2024, 3, 10}, true},
-      {{2024, 3, 10}, {2024, 1, 20}, {2024, 2, 5}, true},   // a day outside the days' range, inside the dates
+      {{2024, 3, 10}, {2024, 1, 20}, {2024, 2, 5}, true},  // a day outside the days' range, inside the dates
       {{2024, 3, 10}, {2024, 1, 20}, {2024, 1, 19}, false},
       {{2024, 3, 10}, {2024, 1, 20}, {2024, 3, 11}, false},
       {{2024, 3, 10}, {2023, 11, 20}, {2023, 12, 31}, true},  // across the new year

@@ -21,8 +21,8 @@ std::string SizePaneText(const char* word, std::uint64_t bytes, std::uint32_t fi
     unit = "KB";
   }
   char text[128];
-  std::snprintf(text, sizeof text, "   %s %llu %s in %ld Files in %ld Folders", word, static_cast<unsigned long long>(shown), unit,
-                static_cast<long>(files), static_cast<long>(folders));
+  std::snprintf(text, sizeof text, "   %s %llu %s in %ld Files in %ld Folders", word,
+                static_cast<unsigned long long>(shown), unit, static_cast<long>(files), static_cast<long>(folders));
   return text;
 }
 
@@ -51,7 +51,8 @@ void OpenDriveCommand(CCDReader& reader) {
   CdListViewPort* list = frame.GetRightPane();
   if (tree != nullptr) tree->FreeNodeList();
   reader.totalBytes = 0;
-  for (int cmd : {kCdCmdOpenDrive, kCdCmdAddFileFilter, kCdCmdFind, kCdCmdRecoverAll, kCdCmdRecoverDeleted, kCdCmdGoUp}) {
+  for (int cmd :
+       {kCdCmdOpenDrive, kCdCmdAddFileFilter, kCdCmdFind, kCdCmdRecoverAll, kCdCmdRecoverDeleted, kCdCmdGoUp}) {
     frame.EnableToolbarButton(cmd, false);
   }
   if (tree != nullptr) tree->ClearTree();

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <set>
 #include <string>
-#include <utility>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "cdengine/directory_pieces.h"
@@ -176,8 +176,9 @@ struct Walk {
           continue;
         }
         const platform::ByteReader r(sector);
-        const bool damaged = first ? r.U8(dirrec::kLength) < dirrec::kMinLength || r.Le32(dirrec::kExtent) != pieces.Extent()
-                                   : r.U8(dirrec::kLength) == 0 || IsFillAt(sector, 0);
+        const bool damaged =
+            first ? r.U8(dirrec::kLength) < dirrec::kMinLength || r.Le32(dirrec::kExtent) != pieces.Extent()
+                  : r.U8(dirrec::kLength) == 0 || IsFillAt(sector, 0);
         if (damaged) ++reader.folderSectorsLost;
         WalkRecords(sector, first ? FirstRealRecord(sector) : 0, visit);
       }
@@ -193,8 +194,7 @@ void ReportCutFolder(CCDReader& reader, const std::string& name, std::uint32_t e
   if (static_cast<std::uint64_t>(sectors) * kSectorSize >= byteLength) return;
   const std::string text = "Folder " + name + " runs past the end of the CDROM";
   char status[64];
-  std::snprintf(status, sizeof status, "Folder read to sector %llu",
-                static_cast<unsigned long long>(extent) + sectors);
+  std::snprintf(status, sizeof status, "Folder read to sector %llu", static_cast<unsigned long long>(extent) + sectors);
   WriteRow(reader, nullptr, text.c_str(), status, kCdIconError);
   reader.app->logHasRows = 1;
 }

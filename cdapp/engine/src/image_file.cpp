@@ -44,7 +44,8 @@ void Row(CCDReader& reader, const char* activity, const char* text, const std::s
 // volume, so no read delivers its bytes and the medium ends where it begins.
 class TrailerBoundDevice : public platform::SectorDevice {
  public:
-  TrailerBoundDevice(std::unique_ptr<platform::SectorDevice> image, std::uint64_t end) : image_(std::move(image)), end_(end) {}
+  TrailerBoundDevice(std::unique_ptr<platform::SectorDevice> image, std::uint64_t end)
+      : image_(std::move(image)), end_(end) {}
   long long ReadAt(std::uint64_t position, void* buffer, std::size_t n) override {
     if (position >= end_) return 0;
     return image_->ReadAt(position, buffer, static_cast<std::size_t>(std::min<std::uint64_t>(n, end_ - position)));
@@ -137,7 +138,7 @@ void CreateImage(CCDReader& reader, const std::string& pathName, const std::stri
   std::vector<std::uint8_t> buffer(kSectorSize);
   bool stopped = false;
   bool writeFailed = false;
-  bool cut = false;  // the disc ended before its volume did
+  bool cut = false;          // the disc ended before its volume did
   std::uint64_t unread = 0;  // sectors not read whole, their missing bytes written as 0xF6
   std::uint64_t i = 0;
   for (; i < sectors; ++i) {

@@ -55,7 +55,8 @@ std::vector<PathTableFolder> ParsePathTable(std::span<const std::uint8_t> buffer
     if (!table.Has(pos + ptrec::kName, nameLength)) break;
     const std::uint8_t* name = table.data() + pos + ptrec::kName;
     PathTableFolder folder;
-    folder.name = joliet ? Ucs2BeToUtf8(name, nameLength) : std::string(reinterpret_cast<const char*>(name), nameLength);
+    folder.name =
+        joliet ? Ucs2BeToUtf8(name, nameLength) : std::string(reinterpret_cast<const char*>(name), nameLength);
     folder.extent = TableU32(table, type, pos + ptrec::kExtent);
     folder.parent = TableU16(table, type, pos + ptrec::kParent);
     folders.push_back(std::move(folder));
@@ -145,8 +146,8 @@ void ReadPathTableTree(CCDReader& reader, bool freshList, bool walkAfter, bool i
     for (; runIndex < reader.pathTableRuns.size(); ++runIndex) {
       const PathTableRun& candidate = reader.pathTableRuns[runIndex];
       if (onlyNameKind && candidate.nameKind != *onlyNameKind) continue;
-      const std::uint32_t sectors = SectorsToRead(reader, candidate.firstSector,
-                                                  static_cast<std::uint64_t>(candidate.sectorCount) * kSectorSize);
+      const std::uint32_t sectors =
+          SectorsToRead(reader, candidate.firstSector, static_cast<std::uint64_t>(candidate.sectorCount) * kSectorSize);
       if (sectors == 0) continue;
       buffer.assign(static_cast<std::size_t>(sectors) * kSectorSize, kFillByte);
       std::uint32_t got = 0;
@@ -155,7 +156,8 @@ void ReadPathTableTree(CCDReader& reader, bool freshList, bool walkAfter, bool i
       // only one.
       if (reader.rawScansUsed && !onlyNameKind) {
         if (candidate.nameKind != NameKind::Joliet) continue;
-        walkAfter = got == static_cast<std::uint64_t>(candidate.sectorCount) * kSectorSize || reader.jolietPathTableRuns <= 1;
+        walkAfter =
+            got == static_cast<std::uint64_t>(candidate.sectorCount) * kSectorSize || reader.jolietPathTableRuns <= 1;
       }
       run = &candidate;
       break;
@@ -183,7 +185,8 @@ void ScanPathTableSectors(CCDReader& reader) {
   const std::uint64_t medium = reader.MediumSectors();
   // Candidates whose records run on into later sectors read those again; a crafted disc could make
   // every sector such a candidate, so the reads of one scan are bounded by a multiple of the medium.
-  std::uint64_t readsLeft = std::min<std::uint64_t>(medium, 0xFFFFFFFFull) * kScanReadsPerSector + kMaxScannedTableSectors;
+  std::uint64_t readsLeft =
+      std::min<std::uint64_t>(medium, 0xFFFFFFFFull) * kScanReadsPerSector + kMaxScannedTableSectors;
   std::vector<std::uint8_t> sector;
   for (std::uint64_t s = vd::kFirstDescriptorSector; s < medium && readsLeft > 0; ++s) {
     std::uint32_t got = 0;
@@ -204,7 +207,8 @@ void ScanPathTableSectors(CCDReader& reader) {
     bool consistent = false, endedAtZero = false;
     std::size_t pos = ptrec::kSecondRecord;
     for (;;) {
-      if (pos + ptrec::kName >= table.size() || pos + PathRecordLength(table[std::min(pos + ptrec::kNameLength, table.size() - 1)]) > table.size()) {
+      if (pos + ptrec::kName >= table.size() ||
+          pos + PathRecordLength(table[std::min(pos + ptrec::kNameLength, table.size() - 1)]) > table.size()) {
         // The record runs past the sectors read: read the next one, or take the table as it stands.
         std::vector<std::uint8_t> next;
         std::uint32_t more = 0;
@@ -369,8 +373,8 @@ const DirSectorRun* FindRootRun(CCDReader& reader, NameKind kind) {
 
 bool WalkRootRun(CCDReader& reader, const DirSectorRun* run) {
   if (run == nullptr) return false;
-  const auto bytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(
-      static_cast<std::uint64_t>(run->sectorCount) * kSectorSize, 0xFFFFFFFFull));
+  const auto bytes = static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(run->sectorCount) * kSectorSize, 0xFFFFFFFFull));
   WalkDirectoryRecords(reader, 0, false, 0, run->firstSector, bytes, true);
   return reader.listed != 0 || reader.walkAborted;
 }

@@ -136,7 +136,7 @@ class Recovery final : public CdRecoveryWriter {
   std::vector<int> dirFds_;
   // Files not recovered whole, for any reason: not written whole, or a read that failed or came short.
   std::uint32_t filesNotWhole_ = 0;
-  bool stoppedInFile_ = false;  // Stop came while the file being saved was copied
+  bool stoppedInFile_ = false;     // Stop came while the file being saved was copied
   std::vector<std::uint8_t> run_;  // the run being copied; one buffer for the whole recovery
   std::uint64_t mediumBytes_ = 0;  // the medium's size, taken once at the start
   // The names this recovery has written in each destination folder (by device and inode: two disc
@@ -274,7 +274,8 @@ std::string Recovery::OutputName(const TreeItemNode& node) {
   if (folderNames_ == nullptr || folderNames_->written.count(name) == 0) return name;
   unsigned& k = folderNames_->nextCopy[std::to_string(node.key) + "/" + name];
   std::string copy = platform::FitNameLength(platform::CopyName(k, node.key, name));
-  while (folderNames_->written.count(copy) != 0) copy = platform::FitNameLength(platform::CopyName(++k, node.key, name));
+  while (folderNames_->written.count(copy) != 0)
+    copy = platform::FitNameLength(platform::CopyName(++k, node.key, name));
   ++k;
   return copy;
 }

@@ -87,7 +87,8 @@ bool ReadTreeUnended(CCDReader& reader, bool isJoliet) {
     // A folder sector was lost: the path tables name every folder, also those it listed.
     const bool lWhole = ReadsWhole(reader, v.lPathTable, v.pathTableSize);
     const bool mWhole = !lWhole && ReadsWhole(reader, v.mPathTable, v.pathTableSize);
-    const auto count = static_cast<std::uint32_t>((static_cast<std::uint64_t>(v.pathTableSize) + kSectorSize - 1) / kSectorSize);
+    const auto count =
+        static_cast<std::uint32_t>((static_cast<std::uint64_t>(v.pathTableSize) + kSectorSize - 1) / kSectorSize);
     const NameKind kind = isJoliet ? NameKind::Joliet : NameKind::Iso9660;
     reader.pathTableRuns.clear();
     if (lWhole || !mWhole) reader.pathTableRuns.push_back({v.lPathTable, count, PathTableType::L, kind});

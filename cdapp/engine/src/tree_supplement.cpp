@@ -87,8 +87,8 @@ class IsoTree {
       const Folder f = queue_.front();
       queue_.pop_front();
       if (!walked_.insert(f.extent).second) continue;
-      const auto sectors = static_cast<std::uint32_t>(
-          std::min<std::uint64_t>(SectorsToRead(reader_, f.extent, f.length), sectorsLeft_));
+      const auto sectors =
+          static_cast<std::uint32_t>(std::min<std::uint64_t>(SectorsToRead(reader_, f.extent, f.length), sectorsLeft_));
       sectorsLeft_ -= sectors;
       if (sectors == 0 || !pieces.Start(f.extent, sectors, 0, f.name)) continue;
       pending_ = false;
@@ -150,7 +150,8 @@ class IsoTree {
   // The records of the L path table, or of the M table when the L table does not read whole.
   std::vector<PathTableFolder> ReadTable(const VolumeInfo& v) {
     std::vector<PathTableFolder> best;
-    for (const auto& [sector, type] : {std::pair{v.lPathTable, PathTableType::L}, std::pair{v.mPathTable, PathTableType::M}}) {
+    for (const auto& [sector, type] :
+         {std::pair{v.lPathTable, PathTableType::L}, std::pair{v.mPathTable, PathTableType::M}}) {
       const std::uint32_t sectors = SectorsToRead(reader_, sector, v.pathTableSize);
       if (sectors == 0 || v.pathTableSize == 0) continue;
       std::vector<std::uint8_t> buffer(static_cast<std::size_t>(sectors) * kSectorSize, kFillByte);
@@ -321,8 +322,8 @@ void ListWhatJolietLost(CCDReader& reader, std::uint32_t primarySector) {
   Supplement supplement(reader, iso);
   supplement.Run();
   if (supplement.listed == 0) return;
-  const std::string text = std::to_string(supplement.listed) +
-                           " entries the Joliet tree lost are listed from the ISO 9660 tree";
+  const std::string text =
+      std::to_string(supplement.listed) + " entries the Joliet tree lost are listed from the ISO 9660 tree";
   CdAppState& app = *reader.app;
   app.rowActivity.clear();
   app.rowText = text;

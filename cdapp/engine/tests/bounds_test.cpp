@@ -41,9 +41,8 @@ std::string FileBytes(const fs::path& p) {
 }
 
 fs::path FreshDestination() {
-  const fs::path dest = fs::temp_directory_path() /
-                        ("cdbounds-" + std::to_string(::getpid()) + "-" +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const fs::path dest = fs::temp_directory_path() / ("cdbounds-" + std::to_string(::getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::remove_all(dest);
   fs::create_directories(dest);
   return dest;
@@ -133,7 +132,8 @@ TEST(MediumBounds, ManyEntriesOfOneNameAndExtentAreWrittenInLinearTime) {
   TestImage img(kSectors + kDirSectors);
   img.Descriptor(16, 2, 20, kDirSectors * 2048);
   img.Terminator(17);
-  img.Directory(20, 20, std::vector<TestImage::Entry>(kEntries, {TestImage::Ucs2("f0.txt;1"), 19, 3, false}), kDirSectors);
+  img.Directory(20, 20, std::vector<TestImage::Entry>(kEntries, {TestImage::Ucs2("f0.txt;1"), 19, 3, false}),
+                kDirSectors);
   img.Fill(19, 3, 7);
   CdHeadlessHost host;
   UseDevice(host, img.bytes);
@@ -144,7 +144,8 @@ TEST(MediumBounds, ManyEntriesOfOneNameAndExtentAreWrittenInLinearTime) {
   EXPECT_LT(Seconds(start), 20.0);
   EXPECT_EQ(host.log.back().text, "Saved 20000 Files in 1 Dirs");
   std::size_t files = 0;
-  for (const auto& e : fs::directory_iterator(dest / "Root")) files += e.is_regular_file() && fs::file_size(e) == 3 ? 1 : 0;
+  for (const auto& e : fs::directory_iterator(dest / "Root"))
+    files += e.is_regular_file() && fs::file_size(e) == 3 ? 1 : 0;
   EXPECT_EQ(files, kEntries);
   EXPECT_TRUE(fs::exists(dest / "Root" / "Copy19998_19_f0.txt"));
   fs::remove_all(dest);

@@ -1,5 +1,7 @@
 // CD image files: creation with the trailer, read errors, overwrite, and opening (which then
 // serves every read, recovery included).
+#include "cdengine/image_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 
 #include "cdengine/commands.h"
 #include "cdengine/drive_access.h"
-#include "cdengine/image_file.h"
 #include "cdengine/recovery.h"
 #include "test_image.h"
 #include "with_file_size_limit.h"
@@ -76,7 +77,8 @@ TEST_F(ImageFixture, ACopyThatCannotBeWrittenEndsWithAnErrorAndLeavesNoImage) {
     UseDevice(host, StandardImage(true).bytes);
     CreateImageCommand(host.reader, (dir / "disc").string());
     std::string out;
-    for (std::size_t i = 1; i < host.log.size(); ++i) out += host.log[i].text + " " + std::to_string(host.log[i].icon) + "\n";
+    for (std::size_t i = 1; i < host.log.size(); ++i)
+      out += host.log[i].text + " " + std::to_string(host.log[i].icon) + "\n";
     for (const auto& m : host.messages) out += m.caption + ": " + m.text + "\n";
     out += fs::exists(dir / "disc.cd") ? "file left\n" : "no file\n";
     out += "busy " + std::to_string(host.busy) + "\n";
@@ -245,7 +247,8 @@ TEST_F(ImageFixture, OpenImageAcceptsTheTrailerAndRecoveryReadsTheImage) {
 
   // A file without the trailer is refused, and the drive is the device again.
   OpenImageCommand(host.reader, (dir / "renamed.bin").string());
-  std::ofstream(dir / "plain.iso", std::ios::binary).write(reinterpret_cast<const char*>(img.bytes.data()), img.bytes.size());
+  std::ofstream(dir / "plain.iso", std::ios::binary)
+      .write(reinterpret_cast<const char*>(img.bytes.data()), img.bytes.size());
   EXPECT_FALSE(OpenImage(host.reader, (dir / "plain.iso").string()));
   ASSERT_TRUE(host.reader.device);
   EXPECT_EQ(host.reader.device->Path(), "drive");

@@ -1,6 +1,5 @@
 // The read primitives, record names and the bounded record walk.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -122,8 +121,16 @@ TEST(ConvertRecordName, VersionsAndUcs2) {
       {std::string("\x00\xE9\x00t\x00\xE9", 6), true, true, "\xC3\xA9t\xC3\xA9"},
       {std::string("\x65\xE5\x67\x2C", 4), true, false, "\xE6\x97\xA5\xE6\x9C\xAC"},
       {std::string("\xD8\x3D\xDE\x00", 4), true, false, "\xF0\x9F\x98\x80"},  // surrogate pair
-      {std::string("\xD8\x3D\x00" "a", 4), true, false, "\xEF\xBF\xBD" "a"},  // unpaired surrogate
-      {std::string("\x00" "a\x00", 3), true, false, "a"},                   // odd byte count
+      {std::string("\xD8\x3D\x00"
+                   "a",
+                   4),
+       true, false,
+       "\xEF\xBF\xBD"
+       "a"},  // unpaired surrogate
+      {std::string("\x00"
+                   "a\x00",
+                   3),
+       true, false, "a"},  // odd byte count
       {"A;B", false, false, "A;B"},
   };
   for (const auto& c : cases) {

@@ -1,18 +1,18 @@
 // Recovery of marked, all and deleted files from byte-level images, with filters, read faults,
 // stop, and names that would leave the destination.
-#include <gtest/gtest.h>
+#include "cdengine/recovery.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "cdengine/commands.h"
-#include "cdengine/recovery.h"
 #include "test_image.h"
 #include "with_file_size_limit.h"
 
@@ -100,8 +100,8 @@ struct RecoveryFixture : ::testing::Test {
 TEST_F(RecoveryFixture, AllWritesTheSourceBytesBelowRoot) {
   dev->ClearReads();  // the scan reads every descriptor sector, these too
   RecoverFiles(host.reader, dest.string(), kRecoverAll);
-  EXPECT_EQ(Files(dest / "Root"), (std::vector<std::string>{"a.txt", "archive.tar.gz", "b.doc", "c.TXT", "dir/b.dat",
-                                                            "readme"}));
+  EXPECT_EQ(Files(dest / "Root"),
+            (std::vector<std::string>{"a.txt", "archive.tar.gz", "b.doc", "c.TXT", "dir/b.dat", "readme"}));
   EXPECT_EQ(ReadFile(dest / "Root/a.txt"), Bytes(img, 30, 5000));
   EXPECT_EQ(ReadFile(dest / "Root/dir/b.dat"), Bytes(img, 34, 3));
   // A 5000-byte file is read in one run from its extent.
@@ -166,8 +166,8 @@ TEST_F(RecoveryFixture, FiltersIncludeAndExclude) {
 }
 
 TEST_F(RecoveryFixture, ReadFaultsGiveFillBytesAndTheirRow) {
-  dev->Fail(DiscSectorAt(31), DiscSectorAt(32));       // the middle chunk of a.txt
-  dev->Short(DiscSectorAt(34), DiscSectorAt(35), 2);    // b.dat comes short: 1 of its 3 bytes
+  dev->Fail(DiscSectorAt(31), DiscSectorAt(32));      // the middle chunk of a.txt
+  dev->Short(DiscSectorAt(34), DiscSectorAt(35), 2);  // b.dat comes short: 1 of its 3 bytes
   RecoverFiles(host.reader, dest.string(), kRecoverAll);
   const std::string a = ReadFile(dest / "Root/a.txt");
   ASSERT_EQ(a.size(), 5000u);
@@ -393,7 +393,8 @@ TEST(SeveralExtents, FileIsOneEntryAndOneRecoveredFile) {
   UseDevice(host, img.bytes);
   OpenDriveCommand(host.reader);
   std::vector<std::string> nodes;
-  for (const auto& n : host.treeView.Nodes()) nodes.push_back(n.name + " " + std::to_string(n.key) + " " + std::to_string(n.size));
+  for (const auto& n : host.treeView.Nodes())
+    nodes.push_back(n.name + " " + std::to_string(n.key) + " " + std::to_string(n.size));
   EXPECT_EQ(nodes, (std::vector<std::string>{"Root 0 0", "BIG.DAT 30 5096", "CUT.DAT 38 2048", "NEXT.TXT 40 10",
                                              "END.DAT 41 2048"}));
   EXPECT_EQ(host.TotalsPane(), "   Total 9 KB in 4 Files in 0 Folders");
@@ -469,7 +470,9 @@ TEST(RecoveryRuns, ALargeFileIsReadInRunsAndABadSectorCostsOnlyItself) {
     EXPECT_EQ(runs, (Reads{whole[0], whole[2], whole[3]}));
     std::size_t secondRun = 0;
     for (const auto& r : dev.Reads()) secondRun += r.first >= at + kRun && r.first < at + 2 * kRun ? 1 : 0;
-    EXPECT_EQ(secondRun, std::string(c.fault).empty() ? 1u : std::string(c.fault) == "fail" ? 1 + 512 + 2u : 1 + 512 - 88 + 2u);
+    EXPECT_EQ(secondRun, std::string(c.fault).empty()     ? 1u
+                         : std::string(c.fault) == "fail" ? 1 + 512 + 2u
+                                                          : 1 + 512 - 88 + 2u);
   }
 }
 
@@ -507,7 +510,8 @@ TEST(CutDisc, FilesAreWrittenAtTheirSizeWithinTheVolumeAndNotAtAllPastTheCut) {
   for (const auto& r : host.log) {
     if (r.activity != "Recovering file") continue;
     const fs::path p(r.text);
-    rows += p.filename().string() + " " + (fs::exists(p) ? std::to_string(fs::file_size(p)) : "none") + " " + r.status + "\n";
+    rows += p.filename().string() + " " + (fs::exists(p) ? std::to_string(fs::file_size(p)) : "none") + " " + r.status +
+            "\n";
   }
   EXPECT_EQ(rows,
             "WHOLE.TXT 3000 File Recovered Successfully\n"
@@ -564,13 +568,11 @@ TEST(RecoveryNames, SiblingsOfOneNameAreWrittenUnderDistinctNames) {
   OpenDriveCommand(host.reader);
   const ScratchDestination scratch("same");
   const fs::path& dest = scratch.path;
-  const std::map<std::string, std::string> want{{"f0.txt", Bytes(img, 30, 12)},
-                                                {"Copy_31_f0.txt", Bytes(img, 31, 12)},
-                                                {"Copy_32_f0.txt", Bytes(img, 32, 12)},
-                                                {"Copy_33_Copy_31_f0.txt", Bytes(img, 33, 12)},
-                                                {"Copy_34_f0.txt", Bytes(img, 34, 12)},
-                                                {"d/x.txt", Bytes(img, 35, 5)},
-                                                {"d/Copy_36_x.txt", Bytes(img, 36, 5)}};
+  const std::map<std::string, std::string> want{
+      {"f0.txt", Bytes(img, 30, 12)},         {"Copy_31_f0.txt", Bytes(img, 31, 12)},
+      {"Copy_32_f0.txt", Bytes(img, 32, 12)}, {"Copy_33_Copy_31_f0.txt", Bytes(img, 33, 12)},
+      {"Copy_34_f0.txt", Bytes(img, 34, 12)}, {"d/x.txt", Bytes(img, 35, 5)},
+      {"d/Copy_36_x.txt", Bytes(img, 36, 5)}};
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     host.log.clear();
@@ -662,7 +664,8 @@ TEST(RecoveryNames, PathsPastPathMaxAndNamesPast255BytesAreWritten) {
     std::string out;
     const int fd = ::openat(dirFd, name.c_str(), O_RDONLY);
     char buffer[256];
-    for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+      out.append(buffer, static_cast<std::size_t>(n));
     if (fd >= 0) ::close(fd);
     return out;
   };

@@ -100,7 +100,8 @@ TEST(ScanDisc, DirectoryOfThreeSectorsWithASectorFilledExactly) {
   std::uint8_t* s = img.Sector(24);
   // 2048 = 15 records of 128 + one of 128: names of 94 bytes give records of 33 + 94 + 1 = 128.
   int n = 0;
-  for (std::size_t p = 0; p < 2048; ++n) p += TestImage::Record(s + p, 41, 1, false, std::string("G").append(90, 'x').append(std::to_string(100 + n)));
+  for (std::size_t p = 0; p < 2048; ++n)
+    p += TestImage::Record(s + p, 41, 1, false, std::string("G").append(90, 'x').append(std::to_string(100 + n)));
   TestImage::Record(img.Sector(25), 42, 1, false, "H;1");
   CdHeadlessHost host;
   UseDevice(host, img.bytes);
@@ -108,7 +109,6 @@ TEST(ScanDisc, DirectoryOfThreeSectorsWithASectorFilledExactly) {
   EXPECT_EQ(Listing(host).size(), static_cast<std::size_t>(1 + n + 1));
   EXPECT_EQ(host.treeView.Nodes().back().name, "H");
 }
-
 
 // A folder of 200 sectors: 4,000 files of two extents, whose two records lie in different sectors
 // from the second sector on, then a folder with one file. The walk takes it whole. A sector that
@@ -172,9 +172,13 @@ TEST(ScanDisc, ALargeFolderIsWalkedWholeAcrossItsSectors) {
     return names;
   };
   enum class Damage { Fill, Fails, ReachedInto };
-  for (const auto& [s, damage] : std::vector<std::pair<std::uint32_t, Damage>>{
-           {0, Damage::Fails}, {63, Damage::Fill}, {64, Damage::Fails}, {65, Damage::ReachedInto},
-           {70, Damage::ReachedInto}, {150, Damage::Fill}, {199, Damage::Fails}}) {
+  for (const auto& [s, damage] : std::vector<std::pair<std::uint32_t, Damage>>{{0, Damage::Fails},
+                                                                               {63, Damage::Fill},
+                                                                               {64, Damage::Fails},
+                                                                               {65, Damage::ReachedInto},
+                                                                               {70, Damage::ReachedInto},
+                                                                               {150, Damage::Fill},
+                                                                               {199, Damage::Fails}}) {
     TestImage cut = img;
     if (damage == Damage::Fill) std::fill(cut.Sector(kBig + s), cut.Sector(kBig + s) + 2048, kFillByte);
     CdHeadlessHost host;
@@ -194,11 +198,11 @@ TEST(ScanDisc, ALargeFolderIsWalkedWholeAcrossItsSectors) {
     }
     const std::string at = std::to_string(kBig + s);
     EXPECT_EQ(rows, damage == Damage::Fill ? std::vector<std::string>{}
-                                           : std::vector<std::string>{"Folder BIG: sector " + at + " cannot be read / Error reading sector " + at})
+                                           : std::vector<std::string>{"Folder BIG: sector " + at +
+                                                                      " cannot be read / Error reading sector " + at})
         << s;
   }
 }
-
 
 TEST(ScanDisc, DirectoriesThatContainThemselvesOrTheirParentEnd) {
   TestImage img(40);
@@ -217,7 +221,8 @@ TEST(ScanDisc, OverlappingFolderExtentsReadTheMediumAtMostOnce) {
   img.Descriptor(16, 1, 23, 2048);
   img.Terminator(17);
   std::vector<TestImage::Entry> folders;
-  for (std::uint32_t i = 0; i < 40; ++i) folders.push_back({std::string("F").append(std::to_string(i)), 30 + i, 250 * 2048, true});
+  for (std::uint32_t i = 0; i < 40; ++i)
+    folders.push_back({std::string("F").append(std::to_string(i)), 30 + i, 250 * 2048, true});
   img.Directory(23, 23, folders);
   CdHeadlessHost host;
   platform::MemoryDevice& dev = UseDevice(host, img.bytes);
@@ -244,7 +249,8 @@ TEST(ScanDisc, UnreadableRootComesBackThroughThePathTables) {
     std::vector<std::string> listed = Listing(host);
     std::sort(listed.begin(), listed.end());
     // A.TXT, which only the lost Joliet root held, from the ISO 9660 tree.
-    EXPECT_EQ(listed, (std::vector<std::string>{"0/26 dir", "0/30 A.TXT", "26/27 deep", "26/34 b.dat", "27/35 c"})) << failL;
+    EXPECT_EQ(listed, (std::vector<std::string>{"0/26 dir", "0/30 A.TXT", "26/27 deep", "26/34 b.dat", "27/35 c"}))
+        << failL;
     const std::vector<std::string> texts = LogTexts(host);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "1 entries the Joliet tree lost are listed from the ISO 9660 tree"),
               texts.end());
@@ -269,7 +275,8 @@ TestImage TwoSectorFolders(bool forwardParent = false) {
     img.Directory(extent, parent, first, 1);
     TestImage::Both32(img.Sector(extent) + 10, 2 * 2048);
     std::size_t pos = 0;
-    for (const auto& e : second) pos += TestImage::Record(img.Sector(extent + 1) + pos, e.extent, e.length, e.dir, e.name);
+    for (const auto& e : second)
+      pos += TestImage::Record(img.Sector(extent + 1) + pos, e.extent, e.length, e.dir, e.name);
   };
   twoSectors(23, 23, {{"A.TXT;1", 40, 10, false}, {"A", 25, 2 * 2048, true}},
              {{"B.TXT;1", 41, 20, false}, {"B", 29, 2048, true}});
@@ -281,8 +288,8 @@ TestImage TwoSectorFolders(bool forwardParent = false) {
 }
 
 TEST(ScanDisc, ALostFolderSectorCostsOnlyItsRecordsAndThePathTablesReachEveryFolder) {
-  const std::vector<std::string> whole{"0/40 A.TXT", "0/25 A", "0/41 B.TXT", "0/29 B",
-                                       "25/42 F.TXT", "25/27 S", "27/28 T", "28/43 G.TXT"};
+  const std::vector<std::string> whole{"0/40 A.TXT",  "0/25 A",  "0/41 B.TXT", "0/29 B",
+                                       "25/42 F.TXT", "25/27 S", "27/28 T",    "28/43 G.TXT"};
   struct Case {
     const char* what;
     std::uint32_t sector;  // the lost sector
@@ -292,21 +299,42 @@ TEST(ScanDisc, ALostFolderSectorCostsOnlyItsRecordsAndThePathTablesReachEveryFol
   };
   const std::vector<Case> cases{
       {"nothing lost", 0, false, false, whole},
-      {"root's first sector fails", 23, false, false,
+      {"root's first sector fails",
+       23,
+       false,
+       false,
        {"0/41 B.TXT", "0/29 B", "0/25 A", "25/42 F.TXT", "25/27 S", "27/28 T", "28/43 G.TXT"}},
-      {"root's last sector fails", 24, false, false,
+      {"root's last sector fails",
+       24,
+       false,
+       false,
        {"0/40 A.TXT", "0/25 A", "25/42 F.TXT", "0/29 B", "25/27 S", "27/28 T", "28/43 G.TXT"}},
-      {"A's last sector fails: S and T below it from the tables", 26, false, false,
+      {"A's last sector fails: S and T below it from the tables",
+       26,
+       false,
+       false,
        {"0/40 A.TXT", "0/25 A", "0/41 B.TXT", "0/29 B", "25/42 F.TXT", "25/27 S", "27/28 T", "28/43 G.TXT"}},
-      {"A's last sector zeroed", 26, true, false,
+      {"A's last sector zeroed",
+       26,
+       true,
+       false,
        {"0/40 A.TXT", "0/25 A", "0/41 B.TXT", "0/29 B", "25/42 F.TXT", "25/27 S", "27/28 T", "28/43 G.TXT"}},
-      {"A's first sector fails", 25, false, false,
+      {"A's first sector fails",
+       25,
+       false,
+       false,
        {"0/40 A.TXT", "0/25 A", "0/41 B.TXT", "0/29 B", "25/27 S", "27/28 T", "28/43 G.TXT"}},
-      {"S's only sector fails: T below it from the tables", 27, false, false,
+      {"S's only sector fails: T below it from the tables",
+       27,
+       false,
+       false,
        {"0/40 A.TXT", "0/25 A", "0/41 B.TXT", "0/29 B", "25/42 F.TXT", "25/27 S", "27/28 T", "28/43 G.TXT"}},
-      {"S's parent unknown in the table", 26, false, true,
-       {"0/40 A.TXT", "0/25 A", "0/41 B.TXT", "0/29 B", "25/42 F.TXT", "0/4294967294 Lost Folder(s)",
-        "4294967294/27 S", "27/28 T", "28/43 G.TXT"}},
+      {"S's parent unknown in the table",
+       26,
+       false,
+       true,
+       {"0/40 A.TXT", "0/25 A", "0/41 B.TXT", "0/29 B", "25/42 F.TXT", "0/4294967294 Lost Folder(s)", "4294967294/27 S",
+        "27/28 T", "28/43 G.TXT"}},
   };
   for (const Case& c : cases) {
     TestImage img = TwoSectorFolders(c.forwardParent);
@@ -321,10 +349,15 @@ TEST(ScanDisc, ALostFolderSectorCostsOnlyItsRecordsAndThePathTablesReachEveryFol
     EXPECT_EQ(listed, wanted) << c.what;
     std::vector<std::string> texts = LogTexts(host);
     EXPECT_EQ(texts.back(), "Process completed ") << c.what;
-    const bool rowed = std::find(texts.begin(), texts.end(), "Folder " + std::string(c.sector <= 24 ? "Root" : c.sector <= 26 ? "A" : "S") +
-                                                                ": sector " + std::to_string(c.sector) + " cannot be read") != texts.end();
+    const bool rowed = std::find(texts.begin(), texts.end(),
+                                 "Folder " +
+                                     std::string(c.sector <= 24   ? "Root"
+                                                 : c.sector <= 26 ? "A"
+                                                                  : "S") +
+                                     ": sector " + std::to_string(c.sector) + " cannot be read") != texts.end();
     EXPECT_EQ(rowed, c.sector != 0 && !c.zeroed) << c.what;
-    const bool lostRow = std::find(texts.begin(), texts.end(), "Folders whose parent is not known are listed in Lost Folder(s)") != texts.end();
+    const bool lostRow = std::find(texts.begin(), texts.end(),
+                                   "Folders whose parent is not known are listed in Lost Folder(s)") != texts.end();
     EXPECT_EQ(lostRow, c.forwardParent) << c.what;
   }
 }
@@ -340,19 +373,22 @@ TEST(ScanDisc, TheIsoTreeStandsInForWhatTheJolietTreeLost) {
       {"nothing lost", [](TestImage&, platform::MemoryDevice&) {}, {"0/30 a.txt", "0/26 dir", "26/34 b.dat"}, false},
       {"Joliet dir unreadable: its file below it, by its ISO 9660 name",
        [](TestImage&, platform::MemoryDevice& d) { d.Fail(DiscSectorAt(26), DiscSectorAt(27)); },
-       {"0/30 a.txt", "0/26 dir", "26/34 B.DAT"}, true},
+       {"0/30 a.txt", "0/26 dir", "26/34 B.DAT"},
+       true},
       {"Joliet root and path tables zeroed: the ISO 9660 tree whole",
        [](TestImage& i, platform::MemoryDevice&) {
          for (std::uint32_t s : {21u, 22u, 25u}) std::memset(i.Sector(s), 0, 2048);
        },
-       {"0/30 A.TXT", "0/24 DIR", "24/34 B.DAT"}, true},
+       {"0/30 A.TXT", "0/24 DIR", "24/34 B.DAT"},
+       true},
       {"Joliet root and dir unreadable, path tables zeroed",
        [](TestImage& i, platform::MemoryDevice& d) {
          std::memset(i.Sector(21), 0, 2048);
          std::memset(i.Sector(22), 0, 2048);
          d.Fail(DiscSectorAt(25), DiscSectorAt(27));
        },
-       {"0/30 A.TXT", "0/24 DIR", "24/34 B.DAT"}, true},
+       {"0/30 A.TXT", "0/24 DIR", "24/34 B.DAT"},
+       true},
   };
   for (const Case& c : cases) {
     TestImage img = StandardImage(true);
@@ -365,7 +401,10 @@ TEST(ScanDisc, TheIsoTreeStandsInForWhatTheJolietTreeLost) {
     EXPECT_EQ(Listing(host), c.listed) << c.what;
     const std::vector<std::string> texts = LogTexts(host);
     EXPECT_EQ(std::any_of(texts.begin(), texts.end(),
-                          [](const std::string& t) { return t.find("entries the Joliet tree lost are listed from the ISO 9660 tree") != std::string::npos; }),
+                          [](const std::string& t) {
+                            return t.find("entries the Joliet tree lost are listed from the ISO 9660 tree") !=
+                                   std::string::npos;
+                          }),
               c.row)
         << c.what;
     EXPECT_EQ(texts.back(), "Process completed ") << c.what;
@@ -400,8 +439,11 @@ TEST(ScanDisc, PlainIsoDescriptorsGoneTreeComesFromItsPathTables) {
   img.PathTable(19, false, 23, dirs);
   img.PathTable(20, true, 23, dirs);
   img.Directory(23, 23,
-                {{"A.TXT;1", 30, 5000, false}, {"DIR", 24, 2048, true}, {"DIR2", 25, 2048, true},
-                 {"DIR3", 26, 2048, true}, {"DIR4", 27, 2048, true}});
+                {{"A.TXT;1", 30, 5000, false},
+                 {"DIR", 24, 2048, true},
+                 {"DIR2", 25, 2048, true},
+                 {"DIR3", 26, 2048, true},
+                 {"DIR4", 27, 2048, true}});
   for (std::uint32_t s = 25; s <= 27; ++s) img.Directory(s, 23, {});
   std::memset(img.Sector(16), 0, 2048);
   std::memset(img.Sector(17), 0, 2048);
@@ -418,7 +460,8 @@ TEST(ScanDisc, PlainIsoDescriptorsGoneTreeComesFromItsPathTables) {
   platform::MemoryDevice& dev = UseDevice(host, img.bytes);
   dev.Fail(DiscSectorAt(23), DiscSectorAt(24));
   OpenDriveCommand(host.reader);
-  EXPECT_EQ(Listing(host), (std::vector<std::string>{"0/24 DIR", "0/25 DIR2", "0/26 DIR3", "0/27 DIR4", "24/34 B.DAT"}));
+  EXPECT_EQ(Listing(host),
+            (std::vector<std::string>{"0/24 DIR", "0/25 DIR2", "0/26 DIR3", "0/27 DIR4", "24/34 B.DAT"}));
 }
 
 TEST(ScanDisc, ANothingFoundScanSaysSo) {
@@ -459,7 +502,8 @@ TEST(ScanDisc, PlainIsoWithDescriptorsAndPathTablesGoneIsReadFromItsRootDirector
 TEST(ScanDisc, PrimaryThatNeverReadsWholeFallsBackToRawScans) {
   CdHeadlessHost host;
   platform::MemoryDevice& dev = UseDevice(host, StandardImage(true).bytes);
-  dev.Short(DiscSectorAt(16), DiscSectorAt(17), 1024);  // the primary descriptor: recognised, but never read whole (form A)
+  dev.Short(DiscSectorAt(16), DiscSectorAt(17),
+            1024);  // the primary descriptor: recognised, but never read whole (form A)
   dev.Short(DiscSectorAt(17), DiscSectorAt(18), 1024);  // the Joliet one is passed over
   OpenDriveCommand(host.reader);
   EXPECT_EQ(host.reader.rawScansUsed, 1u);
@@ -485,7 +529,8 @@ TEST(ScanDisc, HostileVolumesEndWithoutCrashOrHang) {
          i.PathTable(21, false, 25, {{TestImage::Ucs2("dir"), 26, 3}, {TestImage::Ucs2("x"), 26, 9}});
          std::memset(i.Sector(25), 0, 2048);
        }},
-      {"path table of 0xF6 bytes", [](TestImage& i) {
+      {"path table of 0xF6 bytes",
+       [](TestImage& i) {
          std::memset(i.Sector(21), 0xF6, 2048);
          std::memset(i.Sector(25), 0, 2048);
        }},
@@ -563,8 +608,8 @@ TEST(RawScans, DirectoriesAndPathTablesSpanningSectors) {
     entries.push_back({TestImage::Ucs2(name), static_cast<std::uint32_t>(40 + i / 4), 2048, true});
     dirs.push_back({TestImage::Ucs2(name), static_cast<std::uint32_t>(40 + i / 4), 1});
   }
-  img.Directory(20, 20, entries, 3);  // about 5 KB of records
-  img.Sector(21)[21] = 0;  // recorded in the hour after midnight: a date, not the directory's end
+  img.Directory(20, 20, entries, 3);   // about 5 KB of records
+  img.Sector(21)[21] = 0;              // recorded in the hour after midnight: a date, not the directory's end
   img.PathTable(30, false, 20, dirs);  // about 3.2 KB: two sectors
   CdHeadlessHost host;
   UseDevice(host, img.bytes);
@@ -653,7 +698,8 @@ TEST(RawScans, BothScansStopAtTheEndOfTheMedium) {
     std::uint8_t* last = img.Sector(39);
     std::size_t pos = TestImage::Record(last, 39, 2048, true, std::string(1, '\0'));
     pos += TestImage::Record(last + pos, 23, 2048, true, std::string(1, '\1'));
-    for (int i = 0; pos < 2048; ++i) pos += TestImage::Record(last + pos, 5, 1, false, std::string(96, 'x').append(std::to_string(100 + i)));
+    for (int i = 0; pos < 2048; ++i)
+      pos += TestImage::Record(last + pos, 5, 1, false, std::string(96, 'x').append(std::to_string(100 + i)));
     ASSERT_EQ(pos, 2048u);
     CdHeadlessHost host;
     platform::MemoryDevice& dev = UseDevice(host, img.bytes);
@@ -678,7 +724,7 @@ TEST(RawScans, PathTableAndDirectoryStarts) {
   img.PathTable(18, false, 23, {{TestImage::Ucs2("dir"), 26, 1}, {TestImage::Ucs2("abcdefghij"), 27, 1}});
   img.Directory(23, 23, {{TestImage::Ucs2("x;1"), 30, 1, false}});
   img.Directory(24, 24, {});  // only "." and "..": not a directory start
-  img.Sector(25)[0] = 34;      // data starting with 34 whose extent is not its own sector
+  img.Sector(25)[0] = 34;     // data starting with 34 whose extent is not its own sector
   CdHeadlessHost host;
   UseDevice(host, img.bytes);
   ScanPathTableSectors(host.reader);

@@ -75,8 +75,8 @@ struct TestImage {
     std::uint8_t flags = 0;  // 0x80: a further extent of the file follows
   };
   // With SYSTEM_USE, every record carries a system-use area of that many bytes, as on a Rock Ridge disc.
-  void Directory(std::uint32_t extent, std::uint32_t parent, const std::vector<Entry>& entries, std::uint32_t sectors = 1,
-                 std::size_t systemUse = 0) {
+  void Directory(std::uint32_t extent, std::uint32_t parent, const std::vector<Entry>& entries,
+                 std::uint32_t sectors = 1, std::size_t systemUse = 0) {
     std::uint8_t* base = Sector(extent);
     std::size_t pos = 0;
     pos += Record(base + pos, extent, sectors * 2048, true, std::string(1, '\0'), 10, 0, systemUse);
@@ -119,7 +119,8 @@ struct TestImage {
     std::uint32_t extent;
     std::uint16_t parent;
   };
-  std::uint32_t PathTable(std::uint32_t sector, bool bigEndian, std::uint32_t rootExtent, const std::vector<PathEntry>& dirs) {
+  std::uint32_t PathTable(std::uint32_t sector, bool bigEndian, std::uint32_t rootExtent,
+                          const std::vector<PathEntry>& dirs) {
     std::uint8_t* p = Sector(sector);
     std::size_t pos = 0;
     auto put = [&](const std::string& name, std::uint32_t extent, std::uint16_t parent) {
@@ -142,7 +143,8 @@ struct TestImage {
     return static_cast<std::uint32_t>(pos);
   }
   void Fill(std::uint32_t sector, std::size_t length, std::uint8_t seed) {
-    for (std::size_t i = 0; i < length; ++i) bytes[static_cast<std::size_t>(sector) * 2048 + i] = static_cast<std::uint8_t>(seed + i * 7);
+    for (std::size_t i = 0; i < length; ++i)
+      bytes[static_cast<std::size_t>(sector) * 2048 + i] = static_cast<std::uint8_t>(seed + i * 7);
   }
 };
 

@@ -20,8 +20,7 @@ std::vector<std::string> SplitMaskPatterns(const std::string& text) {
   return patterns;
 }
 
-TreeNodeList BuildMaskedList(const TreeNodeList& full,
-                              const std::function<bool(const TreeItemNode&)>& passes) {
+TreeNodeList BuildMaskedList(const TreeNodeList& full, const std::function<bool(const TreeItemNode&)>& passes) {
   // The hits: passing files in list order, then each one's chain of folders up to Root.
   std::vector<const TreeItemNode*> hits;
   for (const auto& node : full) {

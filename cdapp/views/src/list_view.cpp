@@ -61,7 +61,8 @@ void CCDView::FillFromTreeNodes(std::uint32_t key) {
       list_.SetItemText(row, kCdColDate, DateText(node));
     }
   }
-  if (arrow_ != nullptr) arrow_->SetSortImage(list_.GetItemCount() > 0 ? sortColumn_ : kCdNoSortColumn, app_.sortAscending);
+  if (arrow_ != nullptr)
+    arrow_->SetSortImage(list_.GetItemCount() > 0 ? sortColumn_ : kCdNoSortColumn, app_.sortAscending);
 }
 
 void CCDView::SetItemCheckState(CdCheckRows rows, marks::Mark mark, const std::string& name, std::uint32_t) {

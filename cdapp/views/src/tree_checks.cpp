@@ -1,10 +1,11 @@
 // Check marks of the CD tree: a click marks a subtree, the folders above settle to checked,
 // unchecked or partly checked, and the list view is brought in step.
+#include "controls/tree_checks.h"
+
 #include <deque>
 #include <unordered_set>
 
 #include "cdviews/tree_view.h"
-#include "controls/tree_checks.h"
 
 namespace cd::views {
 
@@ -136,7 +137,8 @@ void CdTreeView::ClickStateIcon(TreeItem item) {
       }
     } else if (caretIsRoot) {
       TreeItem top = item;
-      while (tree_.GetParent(top) != kNoItem && tree_.GetParent(tree_.GetParent(top)) != kNoItem) top = tree_.GetParent(top);
+      while (tree_.GetParent(top) != kNoItem && tree_.GetParent(tree_.GetParent(top)) != kNoItem)
+        top = tree_.GetParent(top);
       list_->SetItemCheckState(CdCheckRows::Named, controls::MarkOfTreeState(tree_.GetStateImage(top)),
                                tree_.GetItemText(top), tree_.GetItemData(top));
     } else {

@@ -181,7 +181,8 @@ bool CdTreeView::SelectNextMatch(std::size_t start, CdListViewPort* list) {
 
 void CdTreeView::FindNextItem() {
   if (SelectNextMatch(static_cast<std::size_t>(app_.findLastMatch) + 1, list_)) return;
-  if (frame_ != nullptr) frame_->GetPrompts().MessageBox("No More Entries Are Available", "Search Failure", CdButtons::Ok);
+  if (frame_ != nullptr)
+    frame_->GetPrompts().MessageBox("No More Entries Are Available", "Search Failure", CdButtons::Ok);
   app_.findNext = 0;
 }
 

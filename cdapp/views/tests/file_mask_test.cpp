@@ -25,8 +25,8 @@ struct MaskFixture : ::testing::Test {
   CdTreeView& view = host.treeView;
   CdFileMask mask;
 
-  void Add(std::uint8_t type, const std::string& name, std::uint32_t parent, std::uint32_t key,
-           std::uint32_t size = 0, CdDate date = {2024, 5, 1}, std::uint8_t existence = 2) {
+  void Add(std::uint8_t type, const std::string& name, std::uint32_t parent, std::uint32_t key, std::uint32_t size = 0,
+           CdDate date = {2024, 5, 1}, std::uint8_t existence = 2) {
     cdtest::AddEntry(host, type, name, parent, key, size, date, existence);
   }
 

@@ -61,8 +61,8 @@ TEST_F(FindFixture, OptionsDecideTheCandidates) {
     const char* row;
   };
   const Case cases[] = {
-      {"readme", 1, 1, 1, "sub", "readme"},     // match case skips "Readme"
-      {"readme", 0, 0, 1, "sub", "readme"},     // existing entries unchecked
+      {"readme", 1, 1, 1, "sub", "readme"},       // match case skips "Readme"
+      {"readme", 0, 0, 1, "sub", "readme"},       // existing entries unchecked
       {"only.del", 0, 1, 1, "Root", "only.del"},  // found only as a deleted entry
       {"only.del", 0, 1, 0, nullptr, nullptr},
       {"sub", 0, 1, 1, "A", "sub"},              // a folder: its parent selected, the folder's row shown

@@ -14,7 +14,7 @@ using controls::kListStateUnchecked;
 
 // Root holds docs (key 30) and two files; docs holds notes (40) and readme; notes holds todo.
 const std::vector<Entry> kDisc = {
-    {2, "docs", 0, 30, 2048}, {1, "zero.bin", 0, 50, 0},  {1, "big.dat", 0, 60, 3145728},
+    {2, "docs", 0, 30, 2048},   {1, "zero.bin", 0, 50, 0},      {1, "big.dat", 0, 60, 3145728},
     {2, "notes", 30, 40, 2048}, {1, "readme.txt", 30, 70, 500}, {1, "todo.doc", 40, 80, 7000},
 };
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "cdviews/file_mask.h"
 #include "cdengine/commands.h"
 #include "cdengine/recovery.h"
+#include "cdviews/file_mask.h"
 #include "test_image.h"
 
 using namespace cd;

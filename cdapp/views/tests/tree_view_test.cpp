@@ -1,9 +1,10 @@
 // The CD tree view on the in-memory tree control: building, marks and their propagation, the
 // list kept in step, counts and Find Next.
+#include "cdviews/tree_view.h"
+
 #include <gtest/gtest.h>
 
 #include "cdengine/commands.h"
-#include "cdviews/tree_view.h"
 #include "test_image.h"
 #include "test_tree.h"
 
@@ -61,7 +62,8 @@ TEST_F(TreeFixture, BuildsSortedItemsAndKeepsOrphans) {
   EXPECT_EQ(view.Nodes()[view.NodeCount() - 3].name, "lost");
   EXPECT_EQ(view.Nodes().back().name, longName);
   std::vector<std::string> top;
-  for (auto c = view.Tree().GetChild(view.RootItem()); c; c = view.Tree().GetNext(c)) top.push_back(view.Tree().GetItemText(c));
+  for (auto c = view.Tree().GetChild(view.RootItem()); c; c = view.Tree().GetNext(c))
+    top.push_back(view.Tree().GetItemText(c));
   EXPECT_EQ(top, (std::vector<std::string>{"0first", "A", "B"}));
   EXPECT_EQ(view.Tree().GetItemData(Item(11)), 11u);
   EXPECT_EQ(view.Nodes()[0].parentKey, kRootParentKey);
@@ -112,26 +114,49 @@ struct PropagationCase {
 
 TEST_F(TreeFixture, MarksPropagateUpAndDown) {
   const std::vector<PropagationCase> cases = {
-      {"a subfolder checked, its parent's files not", {{true, 11, "", 0}}, kStatePartly, kStateChecked, kStateUnchecked,
+      {"a subfolder checked, its parent's files not",
+       {{true, 11, "", 0}},
+       kStatePartly,
+       kStateChecked,
+       kStateUnchecked,
        kStatePartly},
       {"a folder checks its subtree", {{true, 10, "", 0}}, kStateChecked, kStateChecked, kStateUnchecked, kStatePartly},
-      {"all folders checked, a root file not", {{true, 10, "", 0}, {true, 20, "", 0}}, kStateChecked, kStateChecked,
-       kStateChecked, kStatePartly},
+      {"all folders checked, a root file not",
+       {{true, 10, "", 0}, {true, 20, "", 0}},
+       kStateChecked,
+       kStateChecked,
+       kStateChecked,
+       kStatePartly},
       {"everything checked piece by piece",
        {{true, 10, "", 0}, {true, 20, "", 0}, {false, 0, "r1", 1}},
-       kStateChecked, kStateChecked, kStateChecked, kStateChecked},
+       kStateChecked,
+       kStateChecked,
+       kStateChecked,
+       kStateChecked},
       {"the only unmarked rows checked make the folder checked",
        {{true, 11, "", 0}, {false, 10, "a1", 101}, {false, 10, "a2", 102}},
-       kStateChecked, kStateChecked, kStateUnchecked, kStatePartly},
+       kStateChecked,
+       kStateChecked,
+       kStateUnchecked,
+       kStatePartly},
       {"one file of a checked folder unchecked",
        {{true, 10, "", 0}, {false, 10, "a1", 101}},
-       kStatePartly, kStateChecked, kStateUnchecked, kStatePartly},
+       kStatePartly,
+       kStateChecked,
+       kStateUnchecked,
+       kStatePartly},
       {"unchecking the last checked part leaves all unchecked",
        {{true, 11, "", 0}, {true, 11, "", 0}},
-       kStateUnchecked, kStateUnchecked, kStateUnchecked, kStateUnchecked},
+       kStateUnchecked,
+       kStateUnchecked,
+       kStateUnchecked,
+       kStateUnchecked},
       {"a partly checked folder clicked unchecks its subtree",
        {{true, 11, "", 0}, {true, 10, "", 0}},
-       kStateUnchecked, kStateUnchecked, kStateUnchecked, kStateUnchecked},
+       kStateUnchecked,
+       kStateUnchecked,
+       kStateUnchecked,
+       kStateUnchecked},
   };
   for (const auto& c : cases) {
     view.MarkSubtree(0, 0, view.RootItem());  // all clear

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cdengine/commands.h"
-#include "cdviews/tree_view.h"
 #include "cdviews/list_view.h"
+#include "cdviews/tree_view.h"
 #include "controls/memory_list_control.h"
 #include "controls/memory_tree_control.h"
 

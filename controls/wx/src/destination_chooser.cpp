@@ -12,8 +12,8 @@ namespace controls {
 
 wxString DestinationStartFolder(const wxString& entry) {
   wxString last;
-  if (wxConfigBase* profile = wxConfigBase::Get(false); profile != nullptr && profile->Read(entry, &last) &&
-                                                         !last.empty() && wxDirExists(last)) {
+  if (wxConfigBase* profile = wxConfigBase::Get(false);
+      profile != nullptr && profile->Read(entry, &last) && !last.empty() && wxDirExists(last)) {
     return last;
   }
   return wxGetHomeDir();

@@ -28,7 +28,9 @@ void CollectScrolledWindows(GtkWidget* widget, std::vector<GtkWidget*>& out) {
   if (GTK_IS_CONTAINER(widget)) {
     gtk_container_forall(
         GTK_CONTAINER(widget),
-        [](GtkWidget* child, gpointer list) { CollectScrolledWindows(child, *static_cast<std::vector<GtkWidget*>*>(list)); },
+        [](GtkWidget* child, gpointer list) {
+          CollectScrolledWindows(child, *static_cast<std::vector<GtkWidget*>*>(list));
+        },
         &out);
   }
 }

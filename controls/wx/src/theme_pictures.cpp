@@ -31,9 +31,8 @@ void GreenArrow(wxDC& dc, int size) {
   dc.SetPen(wxPen(wxColour(0, 120, 0)));
   dc.SetBrush(wxBrush(wxColour(40, 170, 40)));
   const int y = size * 3 / 4, h = size / 5;
-  const wxPoint arrow[] = {{size / 2, y - h / 2}, {size * 3 / 4, y - h / 2}, {size * 3 / 4, y - h},
-                           {size - 1, y},         {size * 3 / 4, y + h},     {size * 3 / 4, y + h / 2},
-                           {size / 2, y + h / 2}};
+  const wxPoint arrow[] = {{size / 2, y - h / 2}, {size * 3 / 4, y - h / 2}, {size * 3 / 4, y - h}, {size - 1, y},
+                           {size * 3 / 4, y + h}, {size * 3 / 4, y + h / 2}, {size / 2, y + h / 2}};
   dc.DrawPolygon(7, arrow);
 }
 
@@ -41,7 +40,7 @@ void GreenArrow(wxDC& dc, int size) {
 void Funnel(wxDC& dc, int size) {
   dc.SetPen(wxPen(wxColour(60, 60, 60), Line(size)));
   dc.SetBrush(wxBrush(wxColour(120, 160, 220)));
-  const wxPoint funnel[] = {{size / 8, size / 6},     {size * 7 / 8, size / 6}, {size * 9 / 16, size / 2},
+  const wxPoint funnel[] = {{size / 8, size / 6},          {size * 7 / 8, size / 6},      {size * 9 / 16, size / 2},
                             {size * 9 / 16, size * 7 / 8}, {size * 7 / 16, size * 3 / 4}, {size * 7 / 16, size / 2}};
   dc.DrawPolygon(6, funnel);
 }
@@ -81,8 +80,8 @@ void Camera(wxDC& dc, int size) {
   dc.SetPen(wxPen(wxColour(40, 40, 40)));
   dc.SetBrush(wxBrush(wxColour(90, 90, 100)));
   dc.DrawRoundedRectangle(size / 16, size / 4, size * 5 / 8, size / 2, size / 10);
-  const wxPoint lens[] = {{size * 11 / 16, size * 3 / 8}, {size - 1, size / 4}, {size - 1, size * 3 / 4},
-                          {size * 11 / 16, size * 5 / 8}};
+  const wxPoint lens[] = {
+      {size * 11 / 16, size * 3 / 8}, {size - 1, size / 4}, {size - 1, size * 3 / 4}, {size * 11 / 16, size * 5 / 8}};
   dc.DrawPolygon(4, lens);
 }
 
@@ -230,8 +229,7 @@ wxBitmap PictureOf(NoticePicture kind, int size) {
     case NoticePicture::Failed:
       return ThemePicture(wxART_ERROR, size, [size](wxDC& dc) { Cross(dc, size); });
     case NoticePicture::Information:
-      return ThemePicture(wxART_INFORMATION, size,
-                          [size](wxDC& dc) { Bubble(dc, size, wxColour(40, 110, 220), "i"); });
+      return ThemePicture(wxART_INFORMATION, size, [size](wxDC& dc) { Bubble(dc, size, wxColour(40, 110, 220), "i"); });
     case NoticePicture::Camera:
       return ThemePicture("camera-video", size, [size](wxDC& dc) { Camera(dc, size); });
     case NoticePicture::Question:

@@ -1,11 +1,11 @@
 // The tree contract on wxTreeCtrl (the generic tree on GTK).
 #include "controls/wx/wx_tree_control.h"
 
-#include "controls/wx/display_string.h"
-#include "controls/wx/state_images.h"
-
 #include <algorithm>
 #include <vector>
+
+#include "controls/wx/display_string.h"
+#include "controls/wx/state_images.h"
 
 namespace controls {
 

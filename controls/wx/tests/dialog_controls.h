@@ -26,7 +26,9 @@ inline void Send(wxWindow* w, wxEvent& e) {
 }
 
 // Whether DLG has the control ID and it is enabled.
-inline bool Enabled(wxWindow* dlg, int id) { return dlg->FindWindow(id) != nullptr && dlg->FindWindow(id)->IsEnabled(); }
+inline bool Enabled(wxWindow* dlg, int id) {
+  return dlg->FindWindow(id) != nullptr && dlg->FindWindow(id)->IsEnabled();
+}
 
 // Checks (ON) or unchecks the check box ID.
 inline void Check(wxWindow* dlg, int id, bool on) {

@@ -1,6 +1,8 @@
 // The message pump of long processes, inside a running event loop as a command runs in the main
 // loop: it delivers every waiting event, also after a modal dialog has ended in the same command
 // (the folder chooser, a caution) and inside a handler that a modal dialog's own loop runs.
+#include "controls/wx/message_pump.h"
+
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
@@ -10,7 +12,6 @@
 #include <thread>
 
 #include "command_loop.h"
-#include "controls/wx/message_pump.h"
 #include "gui_test_support.h"
 
 namespace {

@@ -77,7 +77,8 @@ class RealAnswers : public wxTimer {
       last_ = dlg;
       if (auto* drives = dynamic_cast<CSelectLogicalDriveDlg*>(dlg)) drives->SelectRow(0);
       const bool stop = dlg->FindWindow(kConfirmLine1Id) != nullptr;
-      const bool listOrChoice = dynamic_cast<CListChoiceDlg*>(dlg) != nullptr || dynamic_cast<CChoiceOfTwoDlg*>(dlg) != nullptr;
+      const bool listOrChoice =
+          dynamic_cast<CListChoiceDlg*>(dlg) != nullptr || dynamic_cast<CChoiceOfTwoDlg*>(dlg) != nullptr;
       if (!stop && !listOrChoice) *ended_ = Clock::now();
       guitest::PressButton(dlg, wxID_OK);
       return;

@@ -16,9 +16,9 @@ using controls::PictureOf;
 namespace {
 
 // The log's icon table in its order: tick, panel, wheelchair, cross, "i", camera, "?".
-constexpr NoticePicture kLogNotices[] = {NoticePicture::Completed,   NoticePicture::Event,  NoticePicture::Accessibility,
-                                         NoticePicture::Failed,      NoticePicture::Information,
-                                         NoticePicture::Camera,      NoticePicture::Question};
+constexpr NoticePicture kLogNotices[] = {
+    NoticePicture::Completed,   NoticePicture::Event,  NoticePicture::Accessibility, NoticePicture::Failed,
+    NoticePicture::Information, NoticePicture::Camera, NoticePicture::Question};
 
 }  // namespace
 
@@ -43,8 +43,7 @@ wxImageList* TreeImages() {
 
 std::vector<wxBitmap> EntryIcons(int size) {
   return {PictureOf(EntryPicture::Folder, size), PictureOf(EntryPicture::File, size),
-          PictureOf(EntryPicture::DeletedFolder, size), PictureOf(EntryPicture::DeletedFile, size),
-          wxBitmap()};
+          PictureOf(EntryPicture::DeletedFolder, size), PictureOf(EntryPicture::DeletedFile, size), wxBitmap()};
 }
 
 wxBitmap DiskIcon() { return PictureOf(EntryPicture::HardDisk, 16); }

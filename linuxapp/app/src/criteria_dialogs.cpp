@@ -13,8 +13,8 @@
 #include "controls/wx/notice_dialogs.h"
 #include "ext2engine/app_state.h"
 #include "ext2engine/linux_drive.h"
-#include "linuxviews/tree_view.h"
 #include "linuxcore/mask_criteria.h"
+#include "linuxviews/tree_view.h"
 
 namespace ext2::app {
 
@@ -50,7 +50,8 @@ wxSpinButton* MakeSpin(wxWindow* parent, int id) {
 // --- Add FileFilter ---
 
 CFileFilterDlg::CFileFilterDlg(CLinuxDrive* drive, wxWindow* parent)
-    : controls::CTitledDialog(parent, wxID_ANY, "Add FileFilter", wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU),
+    : controls::CTitledDialog(parent, wxID_ANY, "Add FileFilter", wxDefaultPosition, wxDefaultSize,
+                              wxCAPTION | wxSYSTEM_MENU),
       drive_(drive) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(new wxStaticText(this, wxID_ANY, "Enter Filter Basis"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
@@ -62,7 +63,8 @@ CFileFilterDlg::CFileFilterDlg(CLinuxDrive* drive, wxWindow* parent)
   entry->Add(edit_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
   entry->Add(add_, 0);
   sizer->Add(entry, 0, wxEXPAND | wxALL, 10);
-  list_ = new wxListBox(this, kIdFilterList, wxDefaultPosition, wxSize(-1, 140), 0, nullptr, wxLB_SINGLE | wxLB_ALWAYS_SB);
+  list_ =
+      new wxListBox(this, kIdFilterList, wxDefaultPosition, wxSize(-1, 140), 0, nullptr, wxLB_SINGLE | wxLB_ALWAYS_SB);
   sizer->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   include_ = new wxButton(this, kIdInclude, "Include");
@@ -78,7 +80,8 @@ CFileFilterDlg::CFileFilterDlg(CLinuxDrive* drive, wxWindow* parent)
   add_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAddToList(); });
   include_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnIncludeOrExclude(0); });
   exclude_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnIncludeOrExclude(1); });
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
 
   include_->Disable();
   exclude_->Disable();
@@ -169,7 +172,8 @@ void CFileMaskDlg::Build() {
   group->Add(dateRow, 0, wxALL, 4);
 
   auto* periods = new wxFlexGridSizer(4, 4, 6);
-  monthsRadio_ = new wxRadioButton(box, kIdLastMonthsRadio, "in the last", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+  monthsRadio_ =
+      new wxRadioButton(box, kIdLastMonthsRadio, "in the last", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
   months_ = new wxTextCtrl(box, kIdMonthsEdit, wxEmptyString, wxDefaultPosition, wxSize(60, -1));
   monthsSpin_ = MakeSpin(box, kIdMonthsSpin);
   daysRadio_ = new wxRadioButton(box, kIdLastDaysRadio, "in the last");
@@ -261,8 +265,10 @@ void CFileMaskDlg::Build() {
   daysSpin_->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { OnDaysSpin(-1); });
   monthsSpin_->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { OnMonthsSpin(1); });
   monthsSpin_->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { OnMonthsSpin(-1); });
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(wxID_CANCEL); }, wxID_CANCEL);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(wxID_CANCEL); }, wxID_CANCEL);
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaint(); });
 }
 
@@ -309,7 +315,8 @@ void CFileMaskDlg::InitControls() {
 void CFileMaskDlg::OnDate() {
   const bool on = date_->GetValue();
   if (on) monthsRadio_->SetValue(true);
-  for (wxWindow* w : std::initializer_list<wxWindow*>{monthsRadio_, daysRadio_, betweenRadio_, months_, and_, timeKind_}) {
+  for (wxWindow* w :
+       std::initializer_list<wxWindow*>{monthsRadio_, daysRadio_, betweenRadio_, months_, and_, timeKind_}) {
     w->Enable(on);
   }
   if (!on) {
@@ -359,7 +366,7 @@ void CFileMaskDlg::OnOK() {
   FileMaskCriteria& c = App().mask;
   if (c.deletedFiles == 0 && c.existingFiles == 0) {
     controls::CMessageBoxDlg warn(this, "One or both button (Deleted Files and Existing Files) must be checked",
-                         "Quarvel Velnora Linux", wxOK | wxICON_WARNING);
+                                  "Quarvel Velnora Linux", wxOK | wxICON_WARNING);
     warn.ShowModal();
     return;
   }
@@ -370,8 +377,9 @@ void CFileMaskDlg::OnOK() {
   for (int b = 0; b < 2; ++b) {
     const auto [check, edit] = boxes[b];
     if (!check->GetValue() || ParseWholeMegabytes(Utf8(edit->GetValue()), megabytes[b])) continue;
-    controls::CMessageBoxDlg refuse(this, b == 0 ? "\"Size from\" needs a whole number of MB" : "\"upto\" needs a whole number of MB",
-                           "Quarvel Velnora Linux", wxOK | wxICON_WARNING);
+    controls::CMessageBoxDlg refuse(
+        this, b == 0 ? "\"Size from\" needs a whole number of MB" : "\"upto\" needs a whole number of MB",
+        "Quarvel Velnora Linux", wxOK | wxICON_WARNING);
     refuse.ShowModal();
     edit->SetFocus();
     return;
@@ -439,11 +447,14 @@ CFindDlg::CFindDlg(wxWindow* parent) : controls::CTitledDialog(parent, wxID_ANY,
   existing->SetValue(true);
   app.findDeleted = app.findExisting = 1;
   matchCase->SetValue(false);
-  matchCase->Bind(wxEVT_CHECKBOX, [matchCase](wxCommandEvent&) { App().findMatchCase = matchCase->GetValue() ? 1 : 0; });
+  matchCase->Bind(wxEVT_CHECKBOX,
+                  [matchCase](wxCommandEvent&) { App().findMatchCase = matchCase->GetValue() ? 1 : 0; });
   deleted->Bind(wxEVT_CHECKBOX, [deleted](wxCommandEvent&) { App().findDeleted = deleted->GetValue() ? 1 : 0; });
   existing->Bind(wxEVT_CHECKBOX, [existing](wxCommandEvent&) { App().findExisting = existing->GetValue() ? 1 : 0; });
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(wxID_OK); }, wxID_OK);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(wxID_CANCEL); }, wxID_CANCEL);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(wxID_OK); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(wxID_CANCEL); }, wxID_CANCEL);
   text_->SetFocus();
 }
 

@@ -17,9 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "ext2engine/recovery.h"
-
 #include "controls/wx/titled_dialog.h"
+#include "ext2engine/recovery.h"
 
 namespace ext2 {
 class CLinuxDrive;

@@ -81,8 +81,7 @@ void CListChoiceDlg::FitColumns() {
 }
 
 void CListChoiceDlg::SelectRow(int row) {
-  list_->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                      wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  list_->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
   selected_ = row;
 }
 
@@ -119,8 +118,8 @@ CSelectLogicalDriveDlg::CSelectLogicalDriveDlg(wxWindow* parent, const std::vect
   if (!drives.empty()) SelectRow(0);
 }
 
-CChoiceOfTwoDlg::CChoiceOfTwoDlg(wxWindow* parent, const wxString& caption, const wxString& box,
-                                 const wxString& first, const wxString& second)
+CChoiceOfTwoDlg::CChoiceOfTwoDlg(wxWindow* parent, const wxString& caption, const wxString& box, const wxString& first,
+                                 const wxString& second)
     : controls::CTitledDialog(parent, wxID_ANY, caption) {
   auto* group = new wxStaticBoxSizer(wxVERTICAL, this, box);
   auto* one = new wxRadioButton(group->GetStaticBox(), 1001, first, wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
@@ -192,7 +191,8 @@ ConfirmAnswer RunConfirmDlgAnswer(wxWindow* parent, ConfirmKind kind) {
   const char* const* text = type < 2 ? lines[type] : nullptr;
   CTwoLineDlg dlg(parent, "Quarvel Velnora Linux", DialogIcon(6), kConfirmLine1Id, text ? text[0] : "", kConfirmLine2Id,
                   text ? text[1] : "", {{wxID_OK, "Yes"}, {wxID_NO, "No"}});
-  dlg.Bind(wxEVT_BUTTON, [&dlg](wxCommandEvent&) { dlg.EndModal(wxID_NO); }, wxID_NO);
+  dlg.Bind(
+      wxEVT_BUTTON, [&dlg](wxCommandEvent&) { dlg.EndModal(wxID_NO); }, wxID_NO);
   // Esc and the close box give no answer.
   dlg.SetEscapeId(wxID_NONE);
   dlg.Bind(wxEVT_CHAR_HOOK, [&dlg](wxKeyEvent& e) {
@@ -207,7 +207,9 @@ ConfirmAnswer RunConfirmDlgAnswer(wxWindow* parent, ConfirmKind kind) {
   return answer == wxID_OK ? ConfirmAnswer::Yes : answer == wxID_NO ? ConfirmAnswer::No : ConfirmAnswer::Closed;
 }
 
-bool RunConfirmDlg(wxWindow* parent, ConfirmKind kind) { return RunConfirmDlgAnswer(parent, kind) == ConfirmAnswer::Yes; }
+bool RunConfirmDlg(wxWindow* parent, ConfirmKind kind) {
+  return RunConfirmDlgAnswer(parent, kind) == ConfirmAnswer::Yes;
+}
 
 namespace {
 
@@ -219,12 +221,14 @@ class CExistsDlg : public controls::CTitledDialog {
     int nameLabel, name, newLabel, edit;
   };
   CExistsDlg(wxWindow* parent, const wxString& caption, Ids ids, const wxString& nameLabel, const std::string& name,
-             const wxString& newLabel, const std::string& proposal, const std::vector<std::pair<int, wxString>>& buttons)
+             const wxString& newLabel, const std::string& proposal,
+             const std::vector<std::pair<int, wxString>>& buttons)
       : controls::CTitledDialog(parent, wxID_ANY, caption), proposal_(proposal), shownProposal_(U(proposal)) {
     auto* grid = new wxFlexGridSizer(2, 8, 8);
     grid->AddGrowableCol(1);
     grid->Add(new wxStaticText(this, ids.nameLabel, nameLabel), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(new wxStaticText(this, ids.name, U(name), wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN), 1, wxEXPAND);
+    grid->Add(new wxStaticText(this, ids.name, U(name), wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN), 1,
+              wxEXPAND);
     grid->Add(new wxStaticText(this, ids.newLabel, newLabel), 0, wxALIGN_CENTER_VERTICAL);
     edit_ = new wxTextCtrl(this, ids.edit, shownProposal_, wxDefaultPosition, wxSize(320, -1));
     grid->Add(edit_, 1, wxEXPAND);
@@ -284,9 +288,8 @@ bool RunFileExistsDlg(wxWindow* parent, const std::string& directory, const std:
                   {1009, "Skip"},
                   {1017, "Skip All"}});
   using enum FileExistsDecision;
-  static const std::pair<int, FileExistsDecision> decisions[] = {{1017, SkipAll}, {1010, OverwriteAll},
-                                                                 {1019, RenameAll}, {1009, Skip},
-                                                                 {1011, Overwrite}, {wxID_OK, Rename}};
+  static const std::pair<int, FileExistsDecision> decisions[] = {
+      {1017, SkipAll}, {1010, OverwriteAll}, {1019, RenameAll}, {1009, Skip}, {1011, Overwrite}, {wxID_OK, Rename}};
   const int answer = dlg.ShowModal();
   AppState& app = App();
   // Closed: the decision stays as it was.
@@ -295,13 +298,13 @@ bool RunFileExistsDlg(wxWindow* parent, const std::string& directory, const std:
   return true;
 }
 
-bool RunScanFileExistsDlg(wxWindow* parent, const std::string& path, std::uint8_t diskIndex,
-                          std::uint32_t driveIndex) {
+bool RunScanFileExistsDlg(wxWindow* parent, const std::string& path, std::uint8_t diskIndex, std::uint32_t driveIndex) {
   CExistsDlg dlg(parent, "File already exists", {wxID_ANY, 1022, 1023, 1020}, "File Name:", path,
                  "New Name:", ProposeScanFileName(path, diskIndex, driveIndex),
                  {{wxID_OK, "Rename"}, {1011, "Overwrite"}, {1021, "Cancel"}});
   using enum ScanFileExistsDecision;
-  static const std::pair<int, ScanFileExistsDecision> decisions[] = {{wxID_OK, Rename}, {1021, Cancel}, {1011, Overwrite}};
+  static const std::pair<int, ScanFileExistsDecision> decisions[] = {
+      {wxID_OK, Rename}, {1021, Cancel}, {1011, Overwrite}};
   const int answer = dlg.ShowModal();
   AppState& app = App();
   if (!DecisionOf(decisions, answer, app.scanFileExists)) return false;

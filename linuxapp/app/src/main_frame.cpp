@@ -205,7 +205,7 @@ void CMainFrame::BuildMenus() {
   on.On(kCmdRecoverSelected, [this] { Recover(kRecoverMarked); });
   on.On(kCmdRecoverAll, [this] {
     controls::CMessageBoxDlg ask(nullptr, "Do you wish to recover deleted file(s) and folder(s) too ?", "Recover All",
-                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+                                 wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
     Recover(ask.ShowModal() == wxID_YES ? kRecoverAll : kRecoverExisting);
   });
   on.On(kCmdRecoverDeleted, [this] { Recover(kRecoverDeleted); });
@@ -461,8 +461,8 @@ bool CMainFrame::ScanFileExists(const std::string& path, std::uint8_t diskIndex,
 }
 
 bool CMainFrame::BrowseForFolder(std::string& path) {
-  std::string chosen = controls::ChooseDestination(this, "Select the Destination folder for Saving Files",
-                                                   kDestinationEntry);
+  std::string chosen =
+      controls::ChooseDestination(this, "Select the Destination folder for Saving Files", kDestinationEntry);
   if (chosen.empty()) return false;
   path = std::move(chosen);
   return true;
@@ -482,8 +482,8 @@ void CMainFrame::SelectPhysicalDisk() {
     diskIndex = disks.DiskIndexOfRow(row);
     if (diskIndex < 0) return;
     if (const int error = disks.OpenErrorOfRow(row); error != 0) {
-      MessageBox(UnopenedDiskAdvice(static_cast<std::uint8_t>(diskIndex), error).c_str(),
-                           "Quarvel Velnora Linux", MessageButtons::Ok);
+      MessageBox(UnopenedDiskAdvice(static_cast<std::uint8_t>(diskIndex), error).c_str(), "Quarvel Velnora Linux",
+                 MessageButtons::Ok);
       return;
     }
     model = disks.List()->GetItemText(row, 1).utf8_string();

@@ -18,8 +18,8 @@
 #include "controls/wx/wx_tree_control.h"
 #include "ext2engine/ports.h"
 #include "linuxcore/command_states.h"
-#include "linuxviews/tree_view.h"
 #include "linuxviews/list_view.h"
+#include "linuxviews/tree_view.h"
 #include "message_log.h"
 
 namespace ext2::app {

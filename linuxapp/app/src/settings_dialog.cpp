@@ -27,7 +27,8 @@ CAdvanceSettingsDlg::CAdvanceSettingsDlg(wxWindow* parent, std::string path)
   retryRow->Add(new wxStaticText(this, wxID_ANY, "Set Read Retries on  Disk Error"), 0,
                 wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
   edit_ = new wxTextCtrl(this, kIdRetries, wxEmptyString, wxDefaultPosition, wxSize(50, -1), wxTE_CENTRE);
-  auto* spin = new wxSpinButton(this, kIdRetriesSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
+  auto* spin =
+      new wxSpinButton(this, kIdRetriesSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
   spin->SetRange(-kSpinRange, kSpinRange);
   spin->SetValue(0);
   retryRow->Add(edit_, 0, wxALIGN_CENTER_VERTICAL);
@@ -69,9 +70,12 @@ CAdvanceSettingsDlg::CAdvanceSettingsDlg(wxWindow* parent, std::string path)
 
   spin->Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { OnDeltaposRetries(1); });
   spin->Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { OnDeltaposRetries(-1); });
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(wxID_CANCEL); }, wxID_CANCEL);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDefault(); }, kIdDefault);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(wxID_CANCEL); }, wxID_CANCEL);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnDefault(); }, kIdDefault);
 }
 
 void CAdvanceSettingsDlg::OnDeltaposRetries(int step) {

@@ -66,7 +66,9 @@ void Click(wxWindow* dlg, int id) {
   }
 }
 
-void Type(wxWindow* dlg, int id, const std::string& text) { Ctrl<wxTextCtrl>(dlg, id)->SetValue(wxString::FromUTF8(text)); }
+void Type(wxWindow* dlg, int id, const std::string& text) {
+  Ctrl<wxTextCtrl>(dlg, id)->SetValue(wxString::FromUTF8(text));
+}
 std::string Text(wxWindow* dlg, int id) { return Ctrl<wxTextCtrl>(dlg, id)->GetValue().utf8_string(); }
 bool Checked(wxWindow* dlg, int id) {
   wxWindow* w = dlg->FindWindow(id);
@@ -98,7 +100,8 @@ bool ExtensionStartsWith(const std::string& path, const std::string& ext) {
   const std::string e = name.substr(dot + 1);
   if (e.size() < ext.size()) return false;
   for (std::size_t i = 0; i < ext.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(e[i])) != std::tolower(static_cast<unsigned char>(ext[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(e[i])) != std::tolower(static_cast<unsigned char>(ext[i])))
+      return false;
   }
   return true;
 }
@@ -191,25 +194,26 @@ TEST_F(CriteriaDialogs, AddFileFilterCancelTakesBackOnlyItsOwnPatterns) {
   CLinuxDrive& drive = *App().currentDrive;
 
   // The first patterns of a drive, cancelled: nothing stays.
-  wxTEST_DIALOG(Command(kCmdAddFileFilter), Act<CFileFilterDlg>([](CFileFilterDlg* dlg) {
-                  EXPECT_EQ(dlg->GetTitle(), "Add FileFilter");
-                  EXPECT_FALSE(Enabled(dlg, kIdAddToList));
-                  EXPECT_FALSE(Enabled(dlg, kIdInclude));
-                  EXPECT_FALSE(Enabled(dlg, kIdExclude));
-                  Type(dlg, kIdFilterText, "*.txt");
-                  EXPECT_TRUE(Enabled(dlg, kIdAddToList));
-                  Click(dlg, kIdAddToList);
-                  EXPECT_EQ(Text(dlg, kIdFilterText), "");
-                  EXPECT_FALSE(Enabled(dlg, kIdAddToList));
-                  EXPECT_TRUE(Enabled(dlg, kIdInclude));
-                  EXPECT_TRUE(Enabled(dlg, kIdExclude));
-                  Type(dlg, kIdFilterText, "*.doc");
-                  Click(dlg, kIdAddToList);
-                  EXPECT_EQ(ListLines(Ctrl<wxListBox>(dlg, kIdFilterList)), (std::vector<std::string>{"*.txt", "*.doc"}));
-                  EXPECT_EQ(App().currentDrive->filters.size(), 2u);
-                  Click(dlg, wxID_CANCEL);
-                  EXPECT_EQ(dlg->GetReturnCode(), wxID_CANCEL);
-                }));
+  wxTEST_DIALOG(
+      Command(kCmdAddFileFilter), Act<CFileFilterDlg>([](CFileFilterDlg* dlg) {
+        EXPECT_EQ(dlg->GetTitle(), "Add FileFilter");
+        EXPECT_FALSE(Enabled(dlg, kIdAddToList));
+        EXPECT_FALSE(Enabled(dlg, kIdInclude));
+        EXPECT_FALSE(Enabled(dlg, kIdExclude));
+        Type(dlg, kIdFilterText, "*.txt");
+        EXPECT_TRUE(Enabled(dlg, kIdAddToList));
+        Click(dlg, kIdAddToList);
+        EXPECT_EQ(Text(dlg, kIdFilterText), "");
+        EXPECT_FALSE(Enabled(dlg, kIdAddToList));
+        EXPECT_TRUE(Enabled(dlg, kIdInclude));
+        EXPECT_TRUE(Enabled(dlg, kIdExclude));
+        Type(dlg, kIdFilterText, "*.doc");
+        Click(dlg, kIdAddToList);
+        EXPECT_EQ(ListLines(Ctrl<wxListBox>(dlg, kIdFilterList)), (std::vector<std::string>{"*.txt", "*.doc"}));
+        EXPECT_EQ(App().currentDrive->filters.size(), 2u);
+        Click(dlg, wxID_CANCEL);
+        EXPECT_EQ(dlg->GetReturnCode(), wxID_CANCEL);
+      }));
   EXPECT_TRUE(drive.filters.empty());
   EXPECT_FALSE(MenuEnabled(kIdRemoveFileFilter));
 
@@ -283,7 +287,9 @@ TEST_F(CriteriaDialogs, RecoveryWritesExactlyTheFilesTheFiltersFromTheDialogSele
 
   AddFilters({"*.txt", "*.C"}, kIdInclude);
   const auto included = RecoverExisting("include");
-  EXPECT_EQ(included, Only(oracle, [](const std::string& p) { return ExtensionStartsWith(p, "txt") || ExtensionStartsWith(p, "c"); }));
+  EXPECT_EQ(included, Only(oracle, [](const std::string& p) {
+              return ExtensionStartsWith(p, "txt") || ExtensionStartsWith(p, "c");
+            }));
   EXPECT_EQ(included.count("docs/notes/todo.txt"), 1u);
   EXPECT_EQ(included.count("projects/src/main.c"), 1u);
 
@@ -372,7 +378,8 @@ TEST_F(CriteriaDialogs, UnMaskShowsEveryRecordsMarkAndRecoverSelectedWritesWhatI
     }
     int folders = 0, files = 0;
     const std::uint64_t bytes = tree.CountMarked(&folders, &files);
-    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2).utf8_string(), FormatSizeText(bytes, files, folders, true)) << when;
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2).utf8_string(), FormatSizeText(bytes, files, folders, true))
+        << when;
   };
 
   // Under the mask docs shows its mark; projects is marked there by a click.

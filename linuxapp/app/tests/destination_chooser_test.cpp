@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "ext2engine/app_state.h"
 #include "command_loop.h"
-#include "ext2engine/recovery.h"
 #include "destination_rounds.h"
+#include "ext2engine/app_state.h"
+#include "ext2engine/recovery.h"
 #include "linux_gui_support.h"
 
 using namespace ext2;
@@ -27,7 +27,8 @@ TEST_F(DestinationChooser, OpensAtTheLastDestinationAndTakesATypedPath) {
   guitest::TemporaryProfile profile;
   const auto recover = [&] { guitest::RunAsCommand(frame, [&] { frame->Recover(kRecoverExisting); }); };
   const guitest::DestinationRounds rounds{
-      profile, kDestinationEntry, recover, [](const fs::path& destination, const guitest::TypeIntoFolderChooser& chooser) {
+      profile, kDestinationEntry, recover,
+      [](const fs::path& destination, const guitest::TypeIntoFolderChooser& chooser) {
         EXPECT_EQ(chooser.Answered(), 1) << "the caution before the chooser";
         EXPECT_TRUE(fs::is_regular_file(destination / "#Root" / "docs" / "notes" / "todo.txt"));
         EXPECT_EQ(App().processRunning, 0);

@@ -65,9 +65,10 @@ TEST_F(Dialogs, FileAlreadyExistsWritesOneDecisionPerButton) {
     int id;
     const char* text;
     FileExistsDecision decision;
-  } buttons[] = {{1017, "Skip All", FileExistsDecision::SkipAll},   {1010, "Overwrite All", FileExistsDecision::OverwriteAll},
-                 {1019, "Rename All", FileExistsDecision::RenameAll}, {1009, "Skip", FileExistsDecision::Skip},
-                 {1011, "OverWrite", FileExistsDecision::Overwrite}, {wxID_OK, "Rename", FileExistsDecision::Rename}};
+  } buttons[] = {
+      {1017, "Skip All", FileExistsDecision::SkipAll},     {1010, "Overwrite All", FileExistsDecision::OverwriteAll},
+      {1019, "Rename All", FileExistsDecision::RenameAll}, {1009, "Skip", FileExistsDecision::Skip},
+      {1011, "OverWrite", FileExistsDecision::Overwrite},  {wxID_OK, "Rename", FileExistsDecision::Rename}};
   AppState& app = App();
   for (const auto& b : buttons) {
     SCOPED_TRACE(b.text);
@@ -119,10 +120,13 @@ TEST_F(Dialogs, CautionAndConfirmationTexts) {
     CautionKind kind;
     const char* caption;
     const char* line1;
-  } cautions[] = {{CautionKind::LostFilesHint, "Caution", "If you are unable to find the lost file(s) and folder(s) in the displayed tree"},
-                  {CautionKind::SameDriveOverwrite, "Caution", "Saving files on to the same logical drive that contains your lost data"},
-                  {CautionKind::CannotExit, "Quarvel Velnora Linux", "Can not exit"},
-                  {CautionKind::LongProcess, "Caution", "This process may take long time that depends upon the disk size"}};
+  } cautions[] = {
+      {CautionKind::LostFilesHint, "Caution",
+       "If you are unable to find the lost file(s) and folder(s) in the displayed tree"},
+      {CautionKind::SameDriveOverwrite, "Caution",
+       "Saving files on to the same logical drive that contains your lost data"},
+      {CautionKind::CannotExit, "Quarvel Velnora Linux", "Can not exit"},
+      {CautionKind::LongProcess, "Caution", "This process may take long time that depends upon the disk size"}};
   for (const auto& c : cautions) {
     wxTEST_DIALOG(RunCautionDlg(nullptr, c.kind), Press(wxID_OK, [&](wxDialog* dlg) {
                     EXPECT_EQ(dlg->GetTitle(), c.caption);

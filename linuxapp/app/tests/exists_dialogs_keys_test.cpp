@@ -64,8 +64,8 @@ TEST_F(ExistsDialogs, AFileWhoseQuestionIsClosedIsNeitherWrittenOverNorRenamed) 
   for (const auto& [how, close] : kClosings) {
     SCOPED_TRACE(how);
     // The first question is answered OverWrite, the second closed, the third Skip All.
-    ModalAnswers answers({pressOk, [](wxDialog* dlg) { PressButton(dlg, 1011); }, close,
-                          [](wxDialog* dlg) { PressButton(dlg, 1017); }});
+    ModalAnswers answers(
+        {pressOk, [](wxDialog* dlg) { PressButton(dlg, 1011); }, close, [](wxDialog* dlg) { PressButton(dlg, 1017); }});
     frame->Recover(kRecoverExisting, out.string());
     Pump();
     EXPECT_EQ(answers.Done(), 4u);

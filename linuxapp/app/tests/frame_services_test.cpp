@@ -120,7 +120,8 @@ TEST_F(FrameServicesTest, StopChosenDuringAStepDeletesTheBarInThatStep) {
     // Stop from the menu, answered Yes, while the next step pumps.
     wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, controls::WxIdOf(kCmdStop)));
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    wxTEST_DIALOG(frame->StepProgress(2), wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("Stop current process ?"));
+    wxTEST_DIALOG(frame->StepProgress(2),
+                  wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("Stop current process ?"));
     EXPECT_TRUE(Bars().empty());
     EXPECT_EQ(Pane(0), "For Help, press F1");
     EXPECT_EQ(frame->abortFlag, 1);
@@ -182,9 +183,11 @@ TEST_F(FrameServicesTest, LongRowsAreShownWholeInsideThePane) {
         {"Creating directory tree", "Process completed, found 29 deleted & 0 lost entries",
          "Completed on Fri Dec 11 14:03:25 2026"},
         {"Searching missing file(s) and folder(s)", "Process started", "Started on Fri Dec 11 14:03:25 2026"},
-        {"", "/media/recovered/#Root/usr/include/linux/netfilter/ipset/ip_set_hash.h",
-         "File Recovered Successfully"},
-        {"", "/#Root/\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e/\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe5\x90\x8d\xe3\x81\x8c\xe3\x81\xa8\xe3\x81\xa6\xe3\x82\x82\xe9\x95\xb7\xe3\x81\x84.txt",
+        {"", "/media/recovered/#Root/usr/include/linux/netfilter/ipset/ip_set_hash.h", "File Recovered Successfully"},
+        {"",
+         "/#Root/\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e/"
+         "\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe5\x90\x8d\xe3\x81\x8c\xe3\x81\xa8\xe3\x81\xa6\xe3\x82\x82"
+         "\xe9\x95\xb7\xe3\x81\x84.txt",
          "File Recovery Failed"},
     };
     for (const auto& row : rows) {

@@ -1,8 +1,8 @@
 // Help Topics and F1 open the program's help book at its contents, with formatted pages.
 #include <gtest/gtest.h>
 
-#include "linux_gui_support.h"
 #include "help_shown.h"
+#include "linux_gui_support.h"
 #include "real_input.h"
 
 using namespace ext2;

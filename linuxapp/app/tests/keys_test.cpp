@@ -1,6 +1,5 @@
 // Keys and closings in the real window, typed with the real keyboard.
 #include <gtest/gtest.h>
-
 #include <wx/listctrl.h>
 
 #include "ext2engine/linux_drive.h"
@@ -76,7 +75,8 @@ TEST_F(Keys, EnterOnAFolderRowOfTheListOpensIt) {
   auto selectedName = [&] { return tree.Tree().GetItemText(tree.Tree().GetSelection()); };
   auto* window = static_cast<wxListCtrl*>(list.Window());
   auto enterOn = [&](int row) {
-    window->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    window->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     PressKey(list.ItemWindow(), WXK_RETURN);
     Pump();
   };

@@ -47,7 +47,8 @@ class ExpectRowNames : public wxExpectModalBase<T, ExpectRowNames<T>> {
  protected:
   int OnInvoked(T* dlg) const override {
     std::vector<std::string> shown;
-    for (long r = 0; r < dlg->List()->GetItemCount(); ++r) shown.push_back(dlg->List()->GetItemText(r, 0).utf8_string());
+    for (long r = 0; r < dlg->List()->GetItemCount(); ++r)
+      shown.push_back(dlg->List()->GetItemText(r, 0).utf8_string());
     EXPECT_EQ(shown, names_);
     if (row_ < 0) return wxID_CANCEL;
     dlg->SelectRow(row_);
@@ -87,7 +88,8 @@ class WorkbenchTest : public ::testing::Test {
   // Select Physical Disk -> Use Partition Table Information -> Select Logical Drive ROW.
   void OpenDrive(int row) {
     wxTEST_DIALOG(frame->SelectPhysicalDisk(), wxExpectDismissableModal<ext2::app::CSelectPhysicalDiskDlg>(wxID_OK),
-                  wxExpectDismissableModal<ext2::app::CChoiceOfTwoDlg>(wxID_OK), ExpectRow<ext2::app::CSelectLogicalDriveDlg>(row),
+                  wxExpectDismissableModal<ext2::app::CChoiceOfTwoDlg>(wxID_OK),
+                  ExpectRow<ext2::app::CSelectLogicalDriveDlg>(row),
                   wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("the caution after the tree is built"));
     guitest::Pump();
   }

@@ -51,7 +51,8 @@ TEST_F(ListStyles, EveryStyleShowsEveryRowWithItsNameAndPicture) {
       item.SetId(r);
       item.SetMask(wxLIST_MASK_IMAGE);
       ASSERT_TRUE(window->GetItem(item));
-      const wxImageList* pictures = window->GetImageList(id == kIdLargeIcons ? wxIMAGE_LIST_NORMAL : wxIMAGE_LIST_SMALL);
+      const wxImageList* pictures =
+          window->GetImageList(id == kIdLargeIcons ? wxIMAGE_LIST_NORMAL : wxIMAGE_LIST_SMALL);
       ASSERT_NE(pictures, nullptr);
       EXPECT_GE(item.GetImage(), 0) << r;
       EXPECT_LT(item.GetImage(), pictures->GetImageCount()) << r;
@@ -78,7 +79,8 @@ using namespace ext2::testing;
 // "Inode #N" rows the search adds among them.
 TEST_F(ListStyles, TheNameColumnShowsWholeNames) {
   OpenDrive(1);
-  wxTEST_DIALOG(frame->SearchDeletedAndLostCommand(), wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("caution 3"));
+  wxTEST_DIALOG(frame->SearchDeletedAndLostCommand(),
+                wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("caution 3"));
   Pump();
   auto& list = dynamic_cast<controls::WxListControl&>(frame->ListView()->List());
   wxListCtrl* window = list.Window();

@@ -34,7 +34,9 @@ using namespace guitest;
 using namespace ext2::testing;
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
 
 // Whether one of DLG's lines reads TEXT.
 bool Shows(wxDialog* dlg, const std::string& text) {
@@ -51,7 +53,8 @@ bool Shows(wxDialog* dlg, const std::string& text) {
 // runs then.
 class ChooseFolder : public wxTimer {
  public:
-  ChooseFolder(fs::path folder, std::function<void()> onChosen) : folder_(std::move(folder)), onChosen_(std::move(onChosen)) {
+  ChooseFolder(fs::path folder, std::function<void()> onChosen)
+      : folder_(std::move(folder)), onChosen_(std::move(onChosen)) {
     Start(20);
   }
   bool Done() const { return done_; }
@@ -60,7 +63,8 @@ class ChooseFolder : public wxTimer {
     GtkWidget* chooser = nullptr;
     GList* all = gtk_window_list_toplevels();
     for (GList* w = all; w != nullptr; w = w->next) {
-      if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data))) chooser = GTK_WIDGET(w->data);
+      if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data)))
+        chooser = GTK_WIDGET(w->data);
     }
     g_list_free(all);
     if (chooser == nullptr) return;
@@ -96,8 +100,10 @@ class LongProcess : public WorkbenchTest {
     fs::create_directories(tree);
     disk_ = dest / "large.img";
     const std::string script =
-        "set -e; cd '" + dest.string() + "'; yes | head -c 2048M > tree/big.bin; "
-        "mkdir tree/later; echo small > tree/later/small.txt; truncate -s 2200M large.img; echo 'start=2048, type=83' | "
+        "set -e; cd '" + dest.string() +
+        "'; yes | head -c 2048M > tree/big.bin; "
+        "mkdir tree/later; echo small > tree/later/small.txt; truncate -s 2200M large.img; echo 'start=2048, type=83' "
+        "| "
         "sfdisk -q --no-reread --no-tell-kernel large.img >/dev/null; mke2fs -q -F -t ext2 -b 4096 "
         "-N 64 -E offset=1048576 -d tree large.img 2190M";
     ASSERT_EQ(std::system(("bash -c \"" + script + "\"").c_str()), 0);

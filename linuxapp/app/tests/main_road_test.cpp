@@ -46,7 +46,6 @@ namespace {
 using namespace guitest;
 using namespace ext2::testing;
 
-
 // Picks the first (1) or second (0) radio button of a two-way choice and presses OK.
 class ExpectChoice : public wxExpectModalBase<CChoiceOfTwoDlg, ExpectChoice> {
  public:
@@ -183,7 +182,8 @@ TEST_F(MainRoad, PartitionTableToTreeThenMarksAndRecoverSelected) {
   frame->ListView()->ClickStateIcon(row);
   Pump();
 
-  wxTEST_DIALOG(frame->Recover(kRecoverMarked, dest.string()), wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("caution"));
+  wxTEST_DIALOG(frame->Recover(kRecoverMarked, dest.string()),
+                wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("caution"));
   Pump();
   const fs::path oracleRoot = Dump("/", 0);
   const auto recovered = Files(dest / "#Root");
@@ -210,7 +210,8 @@ TEST_F(MainRoad, PartitionTableToTreeThenMarksAndRecoverSelected) {
 
 TEST_F(MainRoad, RecoverAllAndDeletedFromTheSecondDrive) {
   OpenDrive(1);
-  wxTEST_DIALOG(frame->SearchDeletedAndLostCommand(), wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("caution 3"));
+  wxTEST_DIALOG(frame->SearchDeletedAndLostCommand(),
+                wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("caution 3"));
   Pump();
   bool deletedFolder = false;
   for (const auto& e : frame->LeftView()->Entries()) deletedFolder |= e.inode == kDeletedFilesInode;
@@ -275,7 +276,8 @@ TEST_F(MainRoad, SearchForLogicalDrivesOnADiskWithoutPartitionTable) {
 
 TEST_F(MainRoad, SaveScanInformationThenOpenItInANewSessionAndRecover) {
   OpenDrive(1);
-  wxTEST_DIALOG(frame->SearchDeletedAndLostCommand(), wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("caution 3"));
+  wxTEST_DIALOG(frame->SearchDeletedAndLostCommand(),
+                wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("caution 3"));
   Pump();
   const auto expected = TreeRows(*frame->LeftView());
   const wxString total = frame->GetStatusBar()->GetStatusText(1);
@@ -409,8 +411,8 @@ TEST_F(MainRoad, SelectPhysicalDiskNamesEveryDiskAndSaysWhyOneDoesNotOpen) {
                 ExpectDiskRows({{"HardDisk 1", image, "UNKNOWN"},
                                 {"HardDisk 2", "Samsung SSD 980 1TB (Permission denied)", "S64ANS0T123456X"}},
                                1),
-                ExpectMessageHolding({"HardDisk 2 (/dev/nvme0n1) cannot be opened: Permission denied.", "as root",
-                                      "usermod -aG disk"}));
+                ExpectMessageHolding(
+                    {"HardDisk 2 (/dev/nvme0n1) cannot be opened: Permission denied.", "as root", "usermod -aG disk"}));
   Pump();
   EXPECT_EQ(Logged("Physical disk #2 selected"), 0);
   EXPECT_TRUE(LogicalDrives().Drives().empty());
@@ -428,8 +430,8 @@ TEST_F(MainRoad, SelectPhysicalDiskListsEveryDiskThatOpensUnderItsPlace) {
   ::setenv("QUARVEL_DISKS", (a + ":/nonexistent:" + QV_SAMPLE_DISK).c_str(), 1);
   SetDiskSource(nullptr);  // the machine's list, from QUARVEL_DISKS
 
-  wxTEST_DIALOG(frame->SelectPhysicalDisk(), ExpectRowNames<CSelectPhysicalDiskDlg>({"HardDisk 1", "HardDisk 3"}, 1), ExpectChoice(1),
-                ExpectRow<CSelectLogicalDriveDlg>(1),
+  wxTEST_DIALOG(frame->SelectPhysicalDisk(), ExpectRowNames<CSelectPhysicalDiskDlg>({"HardDisk 1", "HardDisk 3"}, 1),
+                ExpectChoice(1), ExpectRow<CSelectLogicalDriveDlg>(1),
                 wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("the caution after the tree is built"));
   Pump();
   EXPECT_EQ(Logged("Physical disk #3 selected"), 1);
@@ -443,7 +445,8 @@ TEST_F(MainRoad, SelectPhysicalDiskListsEveryDiskThatOpensUnderItsPlace) {
   WriteFile(c, std::string(1 << 20, '\0'));
   ::setenv("QUARVEL_DISKS", (a + ":/nonexistent:" + QV_SAMPLE_DISK + ":" + c).c_str(), 1);
   App().scanSaved = 1;
-  wxTEST_DIALOG(frame->SelectPhysicalDisk(), ExpectRowNames<CSelectPhysicalDiskDlg>({"HardDisk 1", "HardDisk 3", "HardDisk 4"}, -1));
+  wxTEST_DIALOG(frame->SelectPhysicalDisk(),
+                ExpectRowNames<CSelectPhysicalDiskDlg>({"HardDisk 1", "HardDisk 3", "HardDisk 4"}, -1));
 
   if (before != nullptr) {
     ::setenv("QUARVEL_DISKS", kept.c_str(), 1);
@@ -546,7 +549,8 @@ TEST_F(MainRoad, BadInputIsReportedAndTheProgramGoesOn) {
   ASSERT_TRUE(App().currentDrive);
   const fs::path plain = dest / "plain";
   WriteFile(plain, "a file, not a folder");
-  wxTEST_DIALOG(frame->Recover(kRecoverExisting, (plain / "sub").string()), wxExpectDismissableModal<wxDialog>(wxID_OK));
+  wxTEST_DIALOG(frame->Recover(kRecoverExisting, (plain / "sub").string()),
+                wxExpectDismissableModal<wxDialog>(wxID_OK));
   Pump();
   EXPECT_EQ(ReadFile(plain), "a file, not a folder");
   ExpectIdle();

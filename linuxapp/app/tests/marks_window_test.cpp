@@ -182,7 +182,8 @@ TEST_F(MarksInTheWindow, SelectAllUnderAMaskMarksWhatRecoverSelectedWritesAndThe
   EXPECT_FALSE(ShownEnabled('t', kIdSelectAll));
   EXPECT_TRUE(ShownEnabled('t', kIdUnselectAll));
 
-  wxTEST_DIALOG(frame->Recover(kRecoverMarked, dest.string()), wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("caution"));
+  wxTEST_DIALOG(frame->Recover(kRecoverMarked, dest.string()),
+                wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("caution"));
   Pump();
   std::uint64_t written = 0;
   const auto recovered = Files(dest / "#Root");

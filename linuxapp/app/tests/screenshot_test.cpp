@@ -75,7 +75,8 @@ class Screenshots : public ::testing::Test {
 
 TEST_F(Screenshots, MainWindowDialogsAndFloatingLog) {
   // The road to a scanned drive, each dialog pictured on the way.
-  wxTEST_DIALOG(frame->SelectPhysicalDisk(), ShootModal<CSelectPhysicalDiskDlg>(kShots, "select_physical_disk", wxID_OK),
+  wxTEST_DIALOG(frame->SelectPhysicalDisk(),
+                ShootModal<CSelectPhysicalDiskDlg>(kShots, "select_physical_disk", wxID_OK),
                 ShootModal<CChoiceOfTwoDlg>(kShots, "select_appropriate_action", wxID_OK),
                 ShootModal<CSelectLogicalDriveDlg>(kShots, "select_logical_drive", wxID_OK,
                                                    [](CSelectLogicalDriveDlg* d) { d->SelectRow(1); }),
@@ -227,4 +228,3 @@ TEST_F(Screenshots, HelpTopics) {
 }
 
 }  // namespace
-

@@ -28,9 +28,10 @@ class Toolbar : public WorkbenchTest {};
 TEST_F(Toolbar, ButtonsAndLogIconsAreTheThemesPicturesOfTheirKinds) {
   wxToolBar* bar = frame->GetToolBar();
   ThemeIcons theme;
-  const std::pair<int, wxArtID> buttons[] = {
-      {kCmdSelectPhysicalDisk, wxART_HARDDISK}, {kCmdFind, wxART_FIND}, {kCmdGoUp, wxART_GO_DIR_UP},
-      {kIdHelpTopics, wxART_HELP}};
+  const std::pair<int, wxArtID> buttons[] = {{kCmdSelectPhysicalDisk, wxART_HARDDISK},
+                                             {kCmdFind, wxART_FIND},
+                                             {kCmdGoUp, wxART_GO_DIR_UP},
+                                             {kIdHelpTopics, wxART_HELP}};
   for (const auto& [id, art] : buttons) {
     SCOPED_TRACE(art);
     const wxBitmap picture = theme.Get(art, 32);
@@ -54,7 +55,8 @@ TEST_F(Toolbar, AButtonsPromptShowsInPaneZeroWhileThePointerIsOverIt) {
   OpenDrive(0);
   wxToolBar* bar = frame->GetToolBar();
   for (const auto& [id, prompt] : {std::pair<int, const char*>{kCmdSelectPhysicalDisk, "Select Physical Disk Drive"},
-                                   {kCmdRecoverAll, "Recover All"}, {kCmdFind, "Find"}}) {
+                                   {kCmdRecoverAll, "Recover All"},
+                                   {kCmdFind, "Find"}}) {
     SCOPED_TRACE(prompt);
     PointAt(frame->GetStatusBar());
     ASSERT_TRUE(PointAtTool(bar, controls::WxIdOf(id)));

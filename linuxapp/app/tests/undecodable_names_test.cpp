@@ -2,8 +2,8 @@
 // dialog as the tree shows it, and keeps its bytes when it is written.
 #include <gtest/gtest.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 #include <wx/testing.h>
+#include <wx/textctrl.h>
 
 #include <cstdlib>
 #include <string>
@@ -23,8 +23,8 @@ namespace {
 using namespace guitest;
 using namespace ext2::testing;
 
-const std::string kName = "caf\xe9.txt";            // Latin-1, not valid UTF-8
-const std::string kShown = "caf\xc3\xa9.txt";       // as the windows show it
+const std::string kName = "caf\xe9.txt";       // Latin-1, not valid UTF-8
+const std::string kShown = "caf\xc3\xa9.txt";  // as the windows show it
 const std::string kBytes = "caf\xe9 is not UTF-8\n";
 
 // A disk with one Linux partition at sector 2048 that holds kName at its root.
@@ -33,8 +33,8 @@ fs::path MakeDisk(const fs::path& work) {
   fs::create_directories(src);
   WriteFile(src / kName, kBytes);
   const fs::path part = work / "part.img";
-  const std::string mkfs = "mke2fs -q -F -t ext2 -b 1024 -d '" + src.string() + "' '" + part.string() +
-                           "' 4096 >/dev/null 2>&1";
+  const std::string mkfs =
+      "mke2fs -q -F -t ext2 -b 1024 -d '" + src.string() + "' '" + part.string() + "' 4096 >/dev/null 2>&1";
   EXPECT_EQ(std::system(mkfs.c_str()), 0) << mkfs;
   const std::string fs = ReadFile(part);
   std::string mbr(2048 * 512, '\0');
@@ -96,7 +96,8 @@ TEST_F(UndecodableNames, ShowInTheLogTheReportAndTheFileExistsDialog) {
   // The file's row: its path in the Text column.
   std::string logged;
   for (const auto& row : frame->Log()->Rows()) {
-    if (row.text.size() >= kShown.size() && row.text.compare(row.text.size() - kShown.size(), kShown.size(), kShown) == 0) {
+    if (row.text.size() >= kShown.size() &&
+        row.text.compare(row.text.size() - kShown.size(), kShown.size(), kShown) == 0) {
       logged = row.text;
     }
   }

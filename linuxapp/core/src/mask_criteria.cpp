@@ -1,4 +1,6 @@
 // The File Mask's tests of one entry.
+#include "linuxcore/mask_criteria.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -7,7 +9,6 @@
 #include "controls/calendar_days.h"
 #include "controls/tree_control.h"
 #include "linuxcore/size_text.h"
-#include "linuxcore/mask_criteria.h"
 
 namespace ext2::core {
 
@@ -114,8 +115,8 @@ bool PassesFileMask(const EntryNode& entry, const std::string& name, const FileM
   if (c.bySizeUpto != 0 && size > megabytes(c.sizeUpto)) return false;
 
   const std::int64_t time = c.created != 0    ? entry.changeTime
-                             : c.accessed != 0 ? entry.accessTime
-                                               : entry.modificationTime;
+                            : c.accessed != 0 ? entry.accessTime
+                                              : entry.modificationTime;
   SystemTime date;
   InodeTimeToSystemTime(date, time);
   if (c.byLastDays != 0 && c.lastDays != 0 && !WithinLastDays(c.lastDays, date.day, date.month, date.year, today)) {

@@ -12,10 +12,10 @@ namespace ext2 {
 // One walk over an inode's pointers. A folder's walk lists data blocks up to the first zero
 // pointer; a file's walk keeps each data block's place in the file, so that zero pointers are holes.
 struct CLinuxDrive::BlockWalk {
-  std::vector<std::uint32_t>* list = nullptr;  // folder walk: the blocks
+  std::vector<std::uint32_t>* list = nullptr;        // folder walk: the blocks
   std::vector<std::uint32_t>* unreadable = nullptr;  // folder walk: indirect blocks that could not be read
-  FileBlocks* file = nullptr;                  // file walk: the runs of data blocks, by place in the file
-  std::uint64_t limit = 0;  // blocks taken at most: data blocks, and in a file walk the indirect blocks read too
+  FileBlocks* file = nullptr;                        // file walk: the runs of data blocks, by place in the file
+  std::uint64_t limit = 0;       // blocks taken at most: data blocks, and in a file walk the indirect blocks read too
   std::uint64_t fileBlocks = 0;  // file walk: places inside the size; the walk ends at the last one
   std::unordered_set<std::uint32_t> indirectRead;
   std::uint64_t taken = 0;

@@ -23,9 +23,9 @@ struct OpenFolder {
   std::vector<std::uint32_t> blocks;
   bool indexed = false;
   bool directoryMode = false;  // its inode's mode says folder
-  std::size_t k = 0;       // block index
-  bool started = false;    // the walk of block k has been started
-  DirectoryBlockPlace place;  // where the walk of block k stands
+  std::size_t k = 0;           // block index
+  bool started = false;        // the walk of block k has been started
+  DirectoryBlockPlace place;   // where the walk of block k stands
 };
 }  // namespace
 

@@ -148,20 +148,21 @@ ReadResult ReadOnce(std::uint8_t disk, std::uint64_t lba, void* buffer, std::uin
   if (got >= static_cast<long long>(bytes)) return ReadResult::kWhole;
   // Fewer bytes than asked (an error part way, or the disk's end) is a failed read.
   std::uint64_t size = 0;
-  if (dev->SizeBytes(size) && lba * kSectorSize + static_cast<std::uint64_t>(got) >= size) return ReadResult::kAtDiskEnd;
+  if (dev->SizeBytes(size) && lba * kSectorSize + static_cast<std::uint64_t>(got) >= size)
+    return ReadResult::kAtDiskEnd;
   return ReadResult::kFailed;
 }
 
 }  // namespace
 
-int ReadSectorsNT(std::uint8_t disk, std::uint32_t lbaLow, std::uint32_t lbaHigh, void* buffer,
-                  std::uint32_t bytes, std::uint32_t* delivered) {
+int ReadSectorsNT(std::uint8_t disk, std::uint32_t lbaLow, std::uint32_t lbaHigh, void* buffer, std::uint32_t bytes,
+                  std::uint32_t* delivered) {
   const std::uint64_t lba = (static_cast<std::uint64_t>(lbaHigh) << 32) | lbaLow;
   return ReadOnce(disk, lba, buffer, bytes, delivered) == ReadResult::kWhole ? 1 : 0;
 }
 
-int ReadDiskSectors(std::uint8_t disk, std::uint32_t lbaLow, std::uint32_t lbaHigh, void* buffer,
-                    std::uint32_t bytes, std::uint32_t* delivered) {
+int ReadDiskSectors(std::uint8_t disk, std::uint32_t lbaLow, std::uint32_t lbaHigh, void* buffer, std::uint32_t bytes,
+                    std::uint32_t* delivered) {
   const std::uint64_t lba = (static_cast<std::uint64_t>(lbaHigh) << 32) | lbaLow;
   const unsigned attempts = App().readRetryCount == 0 ? 1 : App().readRetryCount;
   for (unsigned k = 0; k < attempts; ++k) {

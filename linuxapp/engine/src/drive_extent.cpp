@@ -24,7 +24,8 @@ void FitDriveToDisk(FrameServices& frame, CLinuxDrive& drive) {
     const std::uint8_t logBlockSize = sb.U8(kSbLogBlockSize);
     const std::uint64_t fsSectors = std::uint64_t{sb.Le32(kSbBlocksCount)} * drive.sectorsPerBlock;
     std::uint64_t held = fsSectors;
-    if (diskKnown) held = diskSectors > drive.firstSector ? std::min<std::uint64_t>(held, diskSectors - drive.firstSector) : 0;
+    if (diskKnown)
+      held = diskSectors > drive.firstSector ? std::min<std::uint64_t>(held, diskSectors - drive.firstSector) : 0;
     held = std::min<std::uint64_t>(held, 0xFFFFFFFFu - drive.firstSector);
     if (sb.Le16(kSbMagic) == kExt2Magic && logBlockSize <= 2 && (2u << logBlockSize) == drive.sectorsPerBlock &&
         held > drive.sectorCount) {

@@ -23,11 +23,11 @@ namespace ext2 {
 
 namespace {
 
-constexpr std::uint32_t kTrack = 63;                 // sectors per track
-constexpr std::uint32_t kCylinder = 255 * kTrack;    // 16065
-constexpr std::uint32_t kSmallCylinder = 16 * kTrack;  // 1008
+constexpr std::uint32_t kTrack = 63;                               // sectors per track
+constexpr std::uint32_t kCylinder = 255 * kTrack;                  // 16065
+constexpr std::uint32_t kSmallCylinder = 16 * kTrack;              // 1008
 constexpr std::uint32_t kSmallCylinderStart = kCylinder + kTrack;  // 16128
-constexpr std::uint32_t kMebibyte = 2048;  // partitioning tools align partitions to 1 MiB
+constexpr std::uint32_t kMebibyte = 2048;                          // partitioning tools align partitions to 1 MiB
 constexpr std::uint32_t kStandardReadSectors = 3;
 constexpr std::uint32_t kAdvancedReadSectors = 63;
 
@@ -90,9 +90,8 @@ class DuplicateIndex {
     if (it == groups_.end()) return false;
     const Group& g = it->second;
     if (first > g.maxFirst) return g.maxEnd > first;
-    return std::any_of(g.members.begin(), g.members.end(), [&](std::size_t i) {
-      return nodes_[i].firstSector <= first && first < nodes_[i].endSector;
-    });
+    return std::any_of(g.members.begin(), g.members.end(),
+                       [&](std::size_t i) { return nodes_[i].firstSector <= first && first < nodes_[i].endSector; });
   }
 
   void Add(std::size_t i) {

@@ -45,13 +45,25 @@ std::string FormatDriveSize(std::uint64_t bytes) {
 
 const char* FileSystemText(std::uint8_t type) {
   switch (type) {
-    case 0x01: return "FAT12";
-    case 0x04: case 0x06: return "FAT16";
-    case 0x07: case 0x42: return "NTFS";
-    case 0x0B: case 0x0C: case 0x0E: return "FAT32";
-    case 0x83: return "LINUX";
-    case 0x86: case 0x87: return "EXTENDED NTFS";
-    default: return "";
+    case 0x01:
+      return "FAT12";
+    case 0x04:
+    case 0x06:
+      return "FAT16";
+    case 0x07:
+    case 0x42:
+      return "NTFS";
+    case 0x0B:
+    case 0x0C:
+    case 0x0E:
+      return "FAT32";
+    case 0x83:
+      return "LINUX";
+    case 0x86:
+    case 0x87:
+      return "EXTENDED NTFS";
+    default:
+      return "";
   }
 }
 
@@ -71,7 +83,8 @@ void PhysicalDiskRowTexts(std::uint8_t index, int openError, std::string& modelT
   }
   if (modelText == "UNKNOWN") {
     const std::string path = PhysicalDiskPath(index);
-    const platform::DiskDescription known = path.empty() ? platform::DiskDescription{} : platform::DescribeDiskPath(path);
+    const platform::DiskDescription known =
+        path.empty() ? platform::DiskDescription{} : platform::DescribeDiskPath(path);
     modelText = known.model.empty() ? "UNKNOWN" : known.model;
     serialText = known.serial.empty() ? "UNKNOWN" : known.serial;
   }
@@ -83,9 +96,10 @@ std::string UnopenedDiskAdvice(std::uint8_t index, int openError) {
   std::string text = "HardDisk " + std::to_string(index + 1) + (path.empty() ? "" : " (" + path + ")") +
                      " cannot be opened: " + std::strerror(openError) + ".";
   if (openError == EACCES || openError == EPERM) {
-    text += "\n\nReading a disk needs the right to read its device. Run Quarvel Velnora Linux as root, or "
-            "join the group that owns the device (usually \"disk\": sudo usermod -aG disk $USER), log in "
-            "again and start the program anew.";
+    text +=
+        "\n\nReading a disk needs the right to read its device. Run Quarvel Velnora Linux as root, or "
+        "join the group that owns the device (usually \"disk\": sudo usermod -aG disk $USER), log in "
+        "again and start the program anew.";
   }
   return text;
 }
@@ -127,9 +141,9 @@ int WalkPartitionTables(FrameServices& frame, std::uint8_t diskIndex, const std:
     return count;
   }
   if (!firstUnread) frame.AddLogEntry("Read partition table", nullptr, "No valid Linux drives found", kIconQuestion);
-  const MessageAnswer a = frame.GetPrompts().MessageBox(
-      "No valid Linux drives in partition table, search for logical drives", "Quarvel Velnora Linux",
-      MessageButtons::YesNo);
+  const MessageAnswer a =
+      frame.GetPrompts().MessageBox("No valid Linux drives in partition table, search for logical drives",
+                                    "Quarvel Velnora Linux", MessageButtons::YesNo);
   if (answer != nullptr) *answer = a;
   return 0;
 }

@@ -34,9 +34,8 @@ bool CLinuxDrive::ReadDescriptorBlock(std::uint32_t group, std::uint32_t k, std:
   const std::uint64_t firstData = sectorsPerBlock == 2 ? 1 : 0;
   // Group 0's table is where the drive's descriptor offset says; a copy follows its group's super block.
   const std::uint64_t tableBlock = static_cast<std::uint64_t>(group) * blocksPerGroup + firstData + 1;
-  const std::uint64_t sector =
-      group == 0 ? descriptorTableOffset + static_cast<std::uint64_t>(k) * sectorsPerBlock
-                 : (tableBlock + k) * sectorsPerBlock;
+  const std::uint64_t sector = group == 0 ? descriptorTableOffset + static_cast<std::uint64_t>(k) * sectorsPerBlock
+                                          : (tableBlock + k) * sectorsPerBlock;
   std::fill(block.begin(), block.end(), 0);
   std::uint32_t delivered = 0;
   if (!ReadDriveSectors(sector, block.data(), static_cast<std::uint32_t>(block.size()), &delivered) ||
@@ -98,8 +97,8 @@ int CLinuxDrive::ReadGroupDescriptors() {
       const std::size_t at = j * kDescriptorSize;
       if (!whole && j % (kSectorSize / kDescriptorSize) == 0) {
         // The first copy as the old reading took it: sector by sector.
-        const std::uint64_t sector = descriptorTableOffset + static_cast<std::uint64_t>(k) * sectorsPerBlock +
-                                     at / kSectorSize;
+        const std::uint64_t sector =
+            descriptorTableOffset + static_cast<std::uint64_t>(k) * sectorsPerBlock + at / kSectorSize;
         std::fill(block.begin() + static_cast<std::ptrdiff_t>(at),
                   block.begin() + static_cast<std::ptrdiff_t>(at + kSectorSize), 0);
         if (!ReadDriveSectors(sector, block.data() + at, kSectorSize)) {

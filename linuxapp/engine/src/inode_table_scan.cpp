@@ -60,7 +60,8 @@ bool ScanInodeTables(CLinuxDrive& drive, bool stepPerSector,
            slot < perGroup && slot * inodeSize < from + kSectorSize; ++slot) {
         const std::uint64_t number = static_cast<std::uint64_t>(g) * perGroup + slot + 1;
         if (number > 0xFFFFFFFFu) return true;
-        const InodeCopy record = DecodeInode(sector.data(), sector.size(), static_cast<std::size_t>(slot * inodeSize - from));
+        const InodeCopy record =
+            DecodeInode(sector.data(), sector.size(), static_cast<std::size_t>(slot * inodeSize - from));
         if (!visit(static_cast<std::uint32_t>(number), record)) return false;
       }
     }

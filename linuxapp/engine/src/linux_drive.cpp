@@ -38,8 +38,8 @@ void CLinuxDrive::AttachFrame(FrameServices* f) {
 int CLinuxDrive::ReadDriveSectors(std::uint64_t relativeSector, void* buffer, std::uint32_t bytes,
                                   std::uint32_t* delivered) {
   const std::uint64_t lba = firstSector + relativeSector;
-  return ReadDiskSectors(disk, static_cast<std::uint32_t>(lba), static_cast<std::uint32_t>(lba >> 32), buffer,
-                         bytes, delivered);
+  return ReadDiskSectors(disk, static_cast<std::uint32_t>(lba), static_cast<std::uint32_t>(lba >> 32), buffer, bytes,
+                         delivered);
 }
 
 int CLinuxDrive::ReadDriveSectorsOnce(std::uint64_t relativeSector, void* buffer, std::uint32_t bytes) {

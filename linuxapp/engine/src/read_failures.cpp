@@ -26,7 +26,8 @@ void CLinuxDrive::FinishReadFailureRows() {
     Log(nullptr, (std::to_string(counted) + " more metadata blocks cannot be read").c_str(), kReadError, kIconEvent);
   }
   const std::size_t empty = emptyInodes_.Finish();
-  if (empty != 0) Log(nullptr, (std::to_string(empty) + " more entries name an empty inode").c_str(), kEmptyInode, kIconEvent);
+  if (empty != 0)
+    Log(nullptr, (std::to_string(empty) + " more entries name an empty inode").c_str(), kEmptyInode, kIconEvent);
 }
 
 void CLinuxDrive::ReportFolderBlock(const std::string& name, std::uint32_t folder, std::size_t index,

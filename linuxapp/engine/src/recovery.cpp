@@ -31,12 +31,16 @@ bool Exists(const std::string& directory, const std::string& name) {
 // Whether a recovery of TYPE takes the file CHILD of a folder whose deleted flag is FOLDER_DELETED.
 bool TakesFile(const ListedEntry& child, std::uint8_t type, std::uint32_t folderDeleted) {
   switch (type) {
-    case kRecoverAll: return true;
-    case kRecoverDeleted: return child.deleted == 1 || folderDeleted == 1;
+    case kRecoverAll:
+      return true;
+    case kRecoverDeleted:
+      return child.deleted == 1 || folderDeleted == 1;
     case kRecoverMarked:
       return child.check == marks::Mark::Marked;
-    case kRecoverExisting: return !(child.deleted != 0 && folderDeleted != 0);
-    default: return false;
+    case kRecoverExisting:
+      return !(child.deleted != 0 && folderDeleted != 0);
+    default:
+      return false;
   }
 }
 
@@ -48,8 +52,7 @@ bool InRecovery(const ListedEntry& child, std::uint8_t type) {
 
 // Whether one of ENTRIES is marked or partly marked.
 bool HoldsMarks(const std::vector<ListedEntry*>& entries) {
-  return std::any_of(entries.begin(), entries.end(),
-                     [](const ListedEntry* c) { return marks::IsMarked(c->check); });
+  return std::any_of(entries.begin(), entries.end(), [](const ListedEntry* c) { return marks::IsMarked(c->check); });
 }
 
 }  // namespace

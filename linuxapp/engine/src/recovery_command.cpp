@@ -39,8 +39,8 @@ void LogRecoveryEnd(FrameServices& frame, const CLinuxDrive& drive, bool stopped
                   drive.unwrittenFolders, drive.unwrittenFiles);
     frame.AddLogEntry(nullptr, text, ("Completed on " + CTimeNow()).c_str(), kIconAborted);
   }
-  CountRow(frame, "Recovery incomplete, %u file(s) not recovered: their inodes cannot be read",
-           drive.unreadInodeFiles, kIconAborted);
+  CountRow(frame, "Recovery incomplete, %u file(s) not recovered: their inodes cannot be read", drive.unreadInodeFiles,
+           kIconAborted);
   CountRow(frame, "Recovery incomplete, %u file(s) kept in extents not recovered: extents are not read",
            drive.extentFiles, kIconAborted);
   CountRow(frame, "Recovery incomplete, %u file(s) written with unreadable parts as zeros", drive.incompleteFiles,
@@ -56,7 +56,9 @@ void LogRecoveryEnd(FrameServices& frame, const CLinuxDrive& drive, bool stopped
                 stopped ? "Recovery stopped" : "Process completed", drive.writtenFiles, notRecovered);
   const bool whole = notRecovered == 0 && drive.incompleteFiles == 0 && drive.unwrittenFolders == 0;
   frame.AddLogEntry(nullptr, text, ((stopped ? "Aborted on " : "Completed on ") + CTimeNow()).c_str(),
-                    stopped ? kIconAborted : whole ? kIconCompleted : kIconEvent);
+                    stopped ? kIconAborted
+                    : whole ? kIconCompleted
+                            : kIconEvent);
 }
 
 }  // namespace
@@ -94,8 +96,7 @@ int RecoverFiles(FrameServices& frame, CLinuxDrive& drive, std::uint8_t type, co
   }
   const std::string path = chosen + (!chosen.empty() && chosen.back() == '/' ? "#Root" : "/#Root");
   frame.EnableToolbarButton(kCmdStop, true);
-  frame.StartProgressText(static_cast<int>(type == kRecoverAll ? drive.entries : drive.CountCheckedEntries()),
-                          nullptr);
+  frame.StartProgressText(static_cast<int>(type == kRecoverAll ? drive.entries : drive.CountCheckedEntries()), nullptr);
 
   // The space this recovery needs: what it will write, whatever is marked.
   const std::uint64_t required = drive.BytesToRecover(type);
@@ -103,10 +104,10 @@ int RecoverFiles(FrameServices& frame, CLinuxDrive& drive, std::uint8_t type, co
   if (g_freeSpace(chosen, available)) {
     if (available < required) {
       char text[200];
-      std::snprintf(text, sizeof text,
-                    "Insufficient disk space on destination media\n\nRequired Space: %8llu MB\nAvailable Space: %8llu MB",
-                    static_cast<unsigned long long>(required / 1048576),
-                    static_cast<unsigned long long>(available / 1048576));
+      std::snprintf(
+          text, sizeof text,
+          "Insufficient disk space on destination media\n\nRequired Space: %8llu MB\nAvailable Space: %8llu MB",
+          static_cast<unsigned long long>(required / 1048576), static_cast<unsigned long long>(available / 1048576));
       frame.GetPrompts().MessageBox(text, "Can not recover file(s) on to  destination media", MessageButtons::Ok);
       frame.EndProgress();
       return 0;

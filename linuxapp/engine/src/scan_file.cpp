@@ -160,8 +160,8 @@ std::optional<ScanFileHeader> DecodeScanHeader(std::span<const std::uint8_t> byt
   h.entries = r.Le32(kHdEntries);
   h.folders = r.Le32(kHdFolders);
   h.files = r.Le32(kHdFiles);
-  h.totalBytes = static_cast<std::uint64_t>(r.Le32(kHdTotalBytes)) |
-                 (static_cast<std::uint64_t>(r.Le32(kHdTotalBytes + 4)) << 32);
+  h.totalBytes =
+      static_cast<std::uint64_t>(r.Le32(kHdTotalBytes)) | (static_cast<std::uint64_t>(r.Le32(kHdTotalBytes + 4)) << 32);
   h.driveRecords = r.U8(kHdDriveRecords);
   for (std::size_t i = 0; i < kHdIdentitySize; ++i) {
     h.uuid[i] = r.U8(kHdUuid + i);
@@ -256,7 +256,8 @@ EntryNode DecodeEntryRecord(std::span<const std::uint8_t> record) {
 std::string ProposeScanFileName(const std::string& path, std::uint8_t diskIndex, std::uint32_t driveIndex) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string base = folder + "HardDrv" + std::to_string(diskIndex) + "_LogDrv" + std::to_string(driveIndex) + "_Scan";
+  const std::string base =
+      folder + "HardDrv" + std::to_string(diskIndex) + "_LogDrv" + std::to_string(driveIndex) + "_Scan";
   auto taken = [](const std::string& name) {
     std::FILE* f = std::fopen(name.c_str(), "rb");
     if (f == nullptr) return false;

@@ -120,8 +120,8 @@ bool CLinuxDrive::TakeFirstBackupSuperBlock(const std::uint8_t* first) {
     if (!ReadDriveSectors(at, sector.data(), kSectorSize)) continue;
     if (!TakeSuperBlock(sector.data())) continue;
     // The copy must lie where its own geometry puts group 1's.
-    const std::uint64_t own = (static_cast<std::uint64_t>(blocksPerGroup) + (sectorsPerBlock == 2 ? 1 : 0)) *
-                              sectorsPerBlock;
+    const std::uint64_t own =
+        (static_cast<std::uint64_t>(blocksPerGroup) + (sectorsPerBlock == 2 ? 1 : 0)) * sectorsPerBlock;
     if (own != at || (superBlockGroup != 0 && superBlockGroup != 1)) {
       sectorsPerBlock = 0;
       continue;
@@ -149,9 +149,9 @@ bool CLinuxDrive::SuperBlockMatchesGeometry() {
   // Two drives of one shape differ in their identity, where the drive holds one (a scan file of the
   // old layout holds none: all zeros).
   const bool identityHeld = std::any_of(std::begin(fsUuid), std::end(fsUuid), [](std::uint8_t b) { return b != 0; });
-  return shape && (!identityHeld || (std::equal(std::begin(fsUuid), std::end(fsUuid), sector.begin() + kSbUuid) &&
-                                     std::equal(std::begin(volumeName), std::end(volumeName),
-                                                sector.begin() + kSbVolumeName)));
+  return shape &&
+         (!identityHeld || (std::equal(std::begin(fsUuid), std::end(fsUuid), sector.begin() + kSbUuid) &&
+                            std::equal(std::begin(volumeName), std::end(volumeName), sector.begin() + kSbVolumeName)));
 }
 
 void CLinuxDrive::ReadSuperBlock(const LogicalDriveNode& drive) {

@@ -65,14 +65,19 @@ TEST_P(DeletedAndLostImage, RemovedFilesAndCutFoldersComeBack) {
   fs::create_directories(dir / "src/c");
   const std::string d = dir.string();
   const std::string build =
-      "set -e; export PATH=$PATH:/usr/sbin:/sbin E2FSPROGS_FAKE_TIME=1600000000 DEBUGFS_PAGER=__none__ PAGER=__none__; cd '" + d + "'; "
+      "set -e; export PATH=$PATH:/usr/sbin:/sbin E2FSPROGS_FAKE_TIME=1600000000 DEBUGFS_PAGER=__none__ PAGER=__none__; "
+      "cd '" +
+      d +
+      "'; "
       "printf hello> src/a/b/f1; printf '\\n' >> src/a/b/f1; printf deep1 > src/a/b/deep/f3; "
       "printf world1 > src/c/f2; printf yy1 > src/c/gone2; printf x1 > src/gone; "
       "head -c 70000 /dev/zero | tr '\\0' 'q' > src/big; "
       "find src -exec touch -h -d @1500000000 {} +; "
-      "mke2fs -q -F -t " + std::string(k.type) + " -b " + std::to_string(k.block) + " -I " +
-      std::to_string(k.inode) + " -d src img 8M >/dev/null 2>&1; "
-      "for f in gone c/gone2 big a/b; do debugfs -R \"stat $f\" img 2>/dev/null | sed -n 's/^Inode: \\([0-9]*\\).*/\\1/p'; done > inodes; "
+      "mke2fs -q -F -t " +
+      std::string(k.type) + " -b " + std::to_string(k.block) + " -I " + std::to_string(k.inode) +
+      " -d src img 8M >/dev/null 2>&1; "
+      "for f in gone c/gone2 big a/b; do debugfs -R \"stat $f\" img 2>/dev/null | sed -n 's/^Inode: "
+      "\\([0-9]*\\).*/\\1/p'; done > inodes; "
       "printf 'rm gone\\nrm c/gone2\\nrm big\\nzap_block -f /a 0\\n' | debugfs -w -f - img >/dev/null 2>&1; echo ok";
   ASSERT_NE(Shell(build).find("ok"), std::string::npos);
   std::vector<std::uint32_t> inodes;

@@ -71,45 +71,52 @@ TEST(DirectoryBlock, DamagedLengthsAndNamesNeitherLoopNorReadPastTheBytesHeld) {
     void (*damage)(Block&);
     std::vector<std::string> taken;
   } cases[] = {
-      {"record length 0 in the slack of a long record goes on at the chain", 12,
+      {"record length 0 in the slack of a long record goes on at the chain",
+       12,
        [](Block& b) {
          b.Record(0, 11, 24, "a");
          b.Record(12, 12, 0, "zero");  // in the slack of "a", off the chain
          b.Record(24, 13, kBlock - 24, "c");
        },
        {"c@13"}},
-      {"a length from the slack stops at the next record of the chain", 12,
+      {"a length from the slack stops at the next record of the chain",
+       12,
        [](Block& b) {
          b.Record(0, 11, 24, "a");
          b.Record(12, 12, 100, "sl");  // claims more than the slack holds
          b.Record(24, 13, kBlock - 24, "c");
        },
        {"sl@12", "c@13"}},
-      {"a name of no bytes is passed over at the chain", 0,
+      {"a name of no bytes is passed over at the chain",
+       0,
        [](Block& b) {
          b.Record(0, 11, 12, "", 1, 0);
          b.Record(12, 12, kBlock - 12, "b");
        },
        {"b@12"}},
-      {"an unreadable inode is passed over by its length", 0,
+      {"an unreadable inode is passed over by its length",
+       0,
        [](Block& b) {
          b.Record(0, 99, 12, "x");
          b.Record(12, 12, kBlock - 12, "b");
        },
        {"b@12"}},
-      {"a length past the block ends it", 0,
+      {"a length past the block ends it",
+       0,
        [](Block& b) {
          b.Record(0, 11, 12, "a");
          b.Record(12, 12, 65535, "huge");
        },
        {"a@11", "huge@12"}},
-      {"a name into the next block's bytes is read there", 0,
+      {"a name into the next block's bytes is read there",
+       0,
        [](Block& b) {
          b.Record(0, 11, kBlock - 12, "a");
          b.Record(kBlock - 12, 12, 12, "abcdefghijklmnop");
        },
        {"a@11", "abcdefghijklmnop@12"}},
-      {"a name past the bytes held is empty", 0,
+      {"a name past the bytes held is empty",
+       0,
        [](Block& b) {
          b.bytes.resize(kBlock);  // the folder's last block: nothing held behind it
          b.Record(0, 11, kBlock - 12, "a");

@@ -128,15 +128,31 @@ TEST(DirectoryWalk, ABadFolderBlockHidesOnlyItsOwnEntries) {
     std::string row;
     std::string status;
   } cases[] = {
-      {"block 0 zeroed", true, 0, {"d@12<2", "f1@14<12", "f2@15<12"},
-       "Folder \"d\" (inode 12), block 0 at drive block 41: not a folder block", "Folder block damaged"},
-      {"block 0 unreadable", false, 41 * 2 + 1, {"d@12<2", "f1@14<12", "f2@15<12"},
-       "Folder \"d\" (inode 12), block 0 at drive block 41: cannot be read", "Disk read error"},
-      {"block 1 unreadable", false, 42 * 2, {"d@12<2", "f0@13<12", "f2@15<12"},
-       "Folder \"d\" (inode 12), block 1 at drive block 42: cannot be read", "Disk read error"},
+      {"block 0 zeroed",
+       true,
+       0,
+       {"d@12<2", "f1@14<12", "f2@15<12"},
+       "Folder \"d\" (inode 12), block 0 at drive block 41: not a folder block",
+       "Folder block damaged"},
+      {"block 0 unreadable",
+       false,
+       41 * 2 + 1,
+       {"d@12<2", "f1@14<12", "f2@15<12"},
+       "Folder \"d\" (inode 12), block 0 at drive block 41: cannot be read",
+       "Disk read error"},
+      {"block 1 unreadable",
+       false,
+       42 * 2,
+       {"d@12<2", "f0@13<12", "f2@15<12"},
+       "Folder \"d\" (inode 12), block 1 at drive block 42: cannot be read",
+       "Disk read error"},
       // A later block zeroed holds no chain of records: its entries are gone, and it is named.
-      {"block 1 zeroed", false, 0, {"d@12<2", "f0@13<12", "f2@15<12"},
-       "Folder \"d\" (inode 12), block 1 at drive block 42: not a folder block", "Folder block damaged"},
+      {"block 1 zeroed",
+       false,
+       0,
+       {"d@12<2", "f0@13<12", "f2@15<12"},
+       "Folder \"d\" (inode 12), block 1 at drive block 42: not a folder block",
+       "Folder block damaged"},
   };
   for (const auto& c : cases) {
     TinyExt2 fs = RootOnly();
@@ -220,8 +236,9 @@ TEST(DirectoryWalk, EntryNamingAnEmptyInodeGetsARow) {
   d.Build();
   EXPECT_EQ(d.Listed(), (Names{"kept@12<2", "wiped@20<2"}));
   const auto rows = std::count_if(d.host.log.begin(), d.host.log.end(), [](const LogRow& r) {
-    return r.text == "Entry \"wiped\" of folder \"Root\" (inode 2): inode 20 is empty, its size, times and data are "
-                     "not known" &&
+    return r.text ==
+               "Entry \"wiped\" of folder \"Root\" (inode 2): inode 20 is empty, its size, times and data are "
+               "not known" &&
            r.status == "Inode empty" && r.icon == kIconEvent;
   });
   EXPECT_EQ(rows, 1);
@@ -292,7 +309,8 @@ TEST(DirectoryWalk, HostileRecordsEndTheBlockOrCarryOnWithoutLooping) {
          fs.Record(40, 49, 14, 1024 - 49, "c", 1);
        },
        {"a@12<2", "b@13<2", "c@14<2"}},
-      {"name longer than its record", [](TinyExt2& fs) { fs.Record(40, 36, 13, 12, "long-name-here", 1); },
+      {"name longer than its record",
+       [](TinyExt2& fs) { fs.Record(40, 36, 13, 12, "long-name-here", 1); },
        {"a@12<2", "long-name-here@13<2"}},
       {"name length of 255 at the block end: read into the next block's zeros",
        [](TinyExt2& fs) {

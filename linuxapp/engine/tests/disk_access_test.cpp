@@ -33,11 +33,9 @@ TEST_F(DiskAccess, RetryCountIsTheNumberOfAttemptsInAll) {
     int expectResult;
     int expectReads;
   } cases[] = {
-      {3, 100, 0, 3},  // never reads: exactly three attempts
-      {3, 1, 1, 2},    // reads on the second attempt
-      {1, 1, 0, 1},
-      {6, 5, 1, 6},
-      {0, 100, 0, 1},  // a stored 0 still makes one attempt
+      {3, 100, 0, 3},                                // never reads: exactly three attempts
+      {3, 1, 1, 2},                                  // reads on the second attempt
+      {1, 1, 0, 1},   {6, 5, 1, 6}, {0, 100, 0, 1},  // a stored 0 still makes one attempt
   };
   for (const auto& c : cases) {
     auto disk = InstallMemoryDisk(std::vector<std::uint8_t>(4096, 0xAB));
@@ -140,7 +138,7 @@ TEST_F(DiskAccess, DiskListIsReadAtEachCountAndKeepsEachDisksPlace) {
   const std::vector<Case> cases = {
       {a + ":/nonexistent:" + b, {0, 2}, "a-b"},
       {a + ":/nonexistent:" + b + ":" + c, {0, 2, 3}, "a-bc"},  // attached after start-up
-      {"/nonexistent:" + c + ":" + b, {1, 2}, "-cb"},            // an index now names another disk
+      {"/nonexistent:" + c + ":" + b, {1, 2}, "-cb"},           // an index now names another disk
       {"/nonexistent", {}, "-"},
   };
   SetDiskSource(nullptr);

@@ -73,14 +73,18 @@ TEST_F(DiskIdentityTest, FieldsDecodeFromTheWordsTheDeviceSends) {
   IdentifyBytes garbage{};
   garbage.fill(0xFF);
   const std::vector<Case> cases = {
-      {"blanks after the text are trimmed", Identify({"3HS1ABCD", "ST340016A", "3.75"}), {"3HS1ABCD", "ST340016A", "3.75"}},
-      {"blanks before the text stay", Identify({"        WD-WCAV1234", "WDC WD5000", "01.01A01"}),
+      {"blanks after the text are trimmed",
+       Identify({"3HS1ABCD", "ST340016A", "3.75"}),
+       {"3HS1ABCD", "ST340016A", "3.75"}},
+      {"blanks before the text stay",
+       Identify({"        WD-WCAV1234", "WDC WD5000", "01.01A01"}),
        {"        WD-WCAV1234", "WDC WD5000", "01.01A01"}},
       {"a 40-character model keeps 31", Identify({"S", forty, "F"}), {"S", forty.substr(0, 31), "F"}},
       {"all blanks keep the first", Identify({"", "", ""}), {" ", " ", " "}},
       {"all zeros are empty", IdentifyBytes{}, {"", "", ""}},
       {"a NUL ends the text", midNul, {"AB", "MO", "1.0"}},
-      {"bytes that are no text are kept as they are, cut to 31", garbage,
+      {"bytes that are no text are kept as they are, cut to 31",
+       garbage,
        {std::string(20, '\xFF'), std::string(31, '\xFF'), std::string(8, '\xFF')}},
   };
   for (const Case& c : cases) {

@@ -39,11 +39,8 @@ TEST(SuperBlock, GeometryFromTheFirstSuperBlock) {
     int spb, table, groups;
     std::uint32_t tableSectors;
   } cases[] = {
-      {0, 2048, 2048, 128, 2, 4, 1, 512},
-      {1, 2048, 2048, 128, 4, 4, 1, 512},
-      {2, 2048, 2048, 128, 8, 8, 1, 512},
-      {2, 10000, 4096, 128, 8, 8, 3, 1024},
-      {2, 8192, 4096, 256, 8, 8, 2, 2048},  // 256-byte inodes: two per sector
+      {0, 2048, 2048, 128, 2, 4, 1, 512},   {1, 2048, 2048, 128, 4, 4, 1, 512},  {2, 2048, 2048, 128, 8, 8, 1, 512},
+      {2, 10000, 4096, 128, 8, 8, 3, 1024}, {2, 8192, 4096, 256, 8, 8, 2, 2048},  // 256-byte inodes: two per sector
   };
   for (const auto& c : cases) {
     OpenedDrive d(SuperBlockImage(c.logBlock, c.inodes, c.perGroup, c.inodeSize));
@@ -82,10 +79,8 @@ TEST(SuperBlock, NoUsableCopyLeavesNoGeometry) {
     const char* what;
     std::vector<std::uint8_t> bytes;
   } cases[] = {
-      {"zero inodes per group", SuperBlockImage(0, 2048, 0)},
-      {"zero inodes", SuperBlockImage(0, 0, 2048)},
-      {"8 KiB blocks", SuperBlockImage(3, 2048, 2048)},
-      {"odd inode size", SuperBlockImage(0, 2048, 2048, 200)},
+      {"zero inodes per group", SuperBlockImage(0, 2048, 0)}, {"zero inodes", SuperBlockImage(0, 0, 2048)},
+      {"8 KiB blocks", SuperBlockImage(3, 2048, 2048)},       {"odd inode size", SuperBlockImage(0, 2048, 2048, 200)},
       {"no magic", std::vector<std::uint8_t>(64 * 1024, 0)},
   };
   for (auto& c : cases) {
@@ -128,7 +123,8 @@ TEST(SuperBlock, ImpossibleFirstCopyIsNamedAndGroupOnesCopyTaken) {
     auto bytes = SuperBlockImage(0, 4096, 2048, 256, 1024, copyAt + 64 * 1024);
     std::copy(good.begin(), good.end(), bytes.begin() + static_cast<std::ptrdiff_t>(copyAt));
     PutLe16(bytes, copyAt + 90, 1);  // s_block_group_nr
-    for (std::size_t i = 0; i < c.width; ++i) bytes[1024 + c.offset + i] = static_cast<std::uint8_t>(c.value >> (8 * i));
+    for (std::size_t i = 0; i < c.width; ++i)
+      bytes[1024 + c.offset + i] = static_cast<std::uint8_t>(c.value >> (8 * i));
     OpenedDrive d(bytes);
     d.drive.ReadSuperBlock(d.Node());
     ASSERT_EQ(d.host.log.size(), 2u);
@@ -301,7 +297,7 @@ TEST(Inodes, LocationByInodeSize) {
     std::uint32_t sector;
     long offset;
   } cases[] = {
-      {128, 1, 0, 0, 0},   {128, 5, 0, 1, 0},   {128, 8, 0, 1, 384}, {128, 2049, 1, 0, 0},
+      {128, 1, 0, 0, 0},   {128, 5, 0, 1, 0},      {128, 8, 0, 1, 384}, {128, 2049, 1, 0, 0},
       {256, 8, 0, 3, 256}, {256, 2050, 1, 0, 256}, {1024, 3, 0, 4, 0},
   };
   for (const auto& c : cases) {
@@ -362,7 +358,7 @@ TEST(Inodes, DirectPointersPastTheDriveRejectOrCutTheCopy) {
   ASSERT_NE(cut, nullptr);
   EXPECT_EQ(cut->block[2], 52u);
   EXPECT_EQ(cut->block[3], 0u);
-  EXPECT_EQ(cut->block[4], 53u);  // beyond the cut; the block list stops at the zero
+  EXPECT_EQ(cut->block[4], 53u);               // beyond the cut; the block list stops at the zero
   EXPECT_EQ(d.drive.ReadInode(129), nullptr);  // outside the group table
 }
 

@@ -47,7 +47,8 @@ std::uint64_t Checksum(const std::string& path) {
   std::uint64_t h = 1469598103934665603ull;
   char buffer[1 << 16];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    for (std::streamsize i = 0; i < in.gcount(); ++i) h = (h ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ull;
+    for (std::streamsize i = 0; i < in.gcount(); ++i)
+      h = (h ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ull;
   }
   return h;
 }
@@ -63,7 +64,8 @@ class DriveSearchImageTest : public ::testing::Test {
         "truncate -s " + std::to_string(kDiskSectors * 512) + " " + path_,
         mk + "-t ext2 -b 1024 -E offset=" + std::to_string(63 * 512) + ",nodiscard " + path_ + " 20000",
         mk + "-t ext3 -b 1024 -E offset=" + std::to_string(48258 * 512) + ",nodiscard " + path_ + " 20000",
-        mk + "-t ext2 -b 4096 -g 8192 -N 4096 -E offset=" + std::to_string(100001ull * 512) + ",nodiscard " + path_ + " 10000",
+        mk + "-t ext2 -b 4096 -g 8192 -N 4096 -E offset=" + std::to_string(100001ull * 512) + ",nodiscard " + path_ +
+            " 10000",
         mk + "-t ext2 -b 4096 -E offset=" + std::to_string(208845ull * 512) + ",nodiscard " + path_ + " 100M",
         mk + "-t ext2 -b 1024 -N 8192 -E offset=" + std::to_string(419840ull * 512) + ",nodiscard " + path_ + " 4M",
     };

@@ -1,5 +1,7 @@
 // The logical-drive search on sparse in-memory disks: where each search looks, the plausibility
 // and duplicate tests, the overlap pass, the disk's end, Stop, and the Select Physical Disk road.
+#include "ext2engine/drive_search.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 
 #include "ext2engine/app_state.h"
 #include "ext2engine/disk_access.h"
-#include "ext2engine/drive_search.h"
 #include "ext2engine/drive_selection.h"
 #include "ext2engine/linux_drive.h"
 #include "ext2engine/logical_drives.h"
@@ -121,8 +122,9 @@ class DriveSearchTest : public ::testing::Test {
   }
 
   bool Logged(const std::string& text, const std::string& status, int icon) const {
-    return std::any_of(host.log.begin(), host.log.end(),
-                       [&](const LogRow& r) { return r.text == text && r.status.rfind(status, 0) == 0 && r.icon == icon; });
+    return std::any_of(host.log.begin(), host.log.end(), [&](const LogRow& r) {
+      return r.text == text && r.status.rfind(status, 0) == 0 && r.icon == icon;
+    });
   }
 
   std::shared_ptr<MemoryDiskSource> source;
@@ -160,28 +162,41 @@ TEST_F(DriveSearchTest, EachSearchFindsTheDrivesWhereItLooks) {
 
   const std::uint32_t c5 = 5 * 16065;
   const std::vector<SearchCase> cases = {
-      {"at sector 63, with backup copies inside it dropped", 10000000,
+      {"at sector 63, with backup copies inside it dropped",
+       10000000,
        {{63, BigDrive()}, {16128, backup}, {63 + 16384, backup}},
        {63},
        {63}},
       {"one track after a cylinder boundary", 100000, {{c5 + 63, Sb{}}}, {c5 + 63}, {c5 + 63}},
       {"on a cylinder boundary itself", 100000, {{c5, Sb{}}}, {c5}, {c5}},
       {"a magic one track in hides the boundary", 100000, {{c5, Sb{}}, {c5 + 63, eightK}}, {}, {c5}},
-      {"on a 16-head cylinder, only when no 255-head cylinder had one", 100000, {{16128 + 1008 * 7, Sb{}}},
-       {16128 + 1008 * 7}, {16128 + 1008 * 7}},
-      {"16-head cylinders not searched after a 255-head cylinder drive", 100000,
-       {{2 * 16065 + 63, Sb{}}, {16128 + 1008 * 30, other}}, {2 * 16065 + 63}, {2 * 16065 + 63, 16128 + 1008 * 30}},
+      {"on a 16-head cylinder, only when no 255-head cylinder had one",
+       100000,
+       {{16128 + 1008 * 7, Sb{}}},
+       {16128 + 1008 * 7},
+       {16128 + 1008 * 7}},
+      {"16-head cylinders not searched after a 255-head cylinder drive",
+       100000,
+       {{2 * 16065 + 63, Sb{}}, {16128 + 1008 * 30, other}},
+       {2 * 16065 + 63},
+       {2 * 16065 + 63, 16128 + 1008 * 30}},
       {"a drive larger than the disk", 10000000, {{63, tooBig}}, {}, {}},
       {"8 KiB blocks", 100000, {{63, eightK}}, {}, {}},
       {"at an odd sector", 100000, {{1001, Sb{}}}, {}, {1001}},
       {"on a 1 MiB boundary", 100000, {{2048 * 7, Sb{}}}, {2048 * 7}, {2048 * 7}},
       // The first super block gone: the copies of groups 1 and 3 place the drive at its first sector.
       // (group 1's copy at 16449 is also the standard search's read one track after 16384)
-      {"by its copies of groups 1 and 3", 10000000, {{groupAt(63, 1), copyOf(1)}, {groupAt(63, 3), copyOf(3)}},
-       {63}, {63}},
+      {"by its copies of groups 1 and 3",
+       10000000,
+       {{groupAt(63, 1), copyOf(1)}, {groupAt(63, 3), copyOf(3)}},
+       {63},
+       {63}},
       {"by the copy of group 1 on a 1 MiB boundary", 10000000, {{groupAt(2048, 1), copyOf(1)}}, {2048}, {2048}},
-      {"with its copies, one of another check time", 10000000,
-       {{2048, BigDrive()}, {groupAt(2048, 1), copyOf(1, 1)}, {groupAt(2048, 3), copyOf(3)}}, {2048}, {2048}},
+      {"with its copies, one of another check time",
+       10000000,
+       {{2048, BigDrive()}, {groupAt(2048, 1), copyOf(1, 1)}, {groupAt(2048, 3), copyOf(3)}},
+       {2048},
+       {2048}},
       {"a copy whose group lies before the disk", 100000, {{1000, copyOf(1)}}, {}, {}},
   };
   for (const SearchCase& c : cases) {
@@ -238,31 +253,55 @@ TEST_F(DriveSearchTest, PlausibilityRules) {
       {"as many inodes as blocks", with([](Sb& s) { s.inodes = 100; }), 63, true},
       {"one group of blocks", with([](Sb& s) { s.blocksPerGroup = 100; }), 63, true},
       {"one group of inodes", with([](Sb& s) { s.inodesPerGroup = 40; }), 63, true},
-      {"one group, as many inodes as blocks",
-       with([](Sb& s) { s.inodes = 100; s.blocksPerGroup = 100; s.inodesPerGroup = 100; }), 63, true},
+      {"one group, as many inodes as blocks", with([](Sb& s) {
+         s.inodes = 100;
+         s.blocksPerGroup = 100;
+         s.inodesPerGroup = 100;
+       }),
+       63, true},
       {"more inodes than blocks", with([](Sb& s) { s.inodes = 101; }), 63, false},
       // mke2fs -N: more inodes than blocks, exactly as many as the groups hold (here 2 x 60).
-      {"more inodes than blocks, as the groups hold them",
-       with([](Sb& s) { s.inodes = 120; s.inodesPerGroup = 60; }), 63, true},
-      {"more inodes than blocks, not as the groups hold them",
-       with([](Sb& s) { s.inodes = 119; s.inodesPerGroup = 60; }), 63, false},
-      {"mke2fs -b 1024 -N 8192 on 4 MiB",
-       with([](Sb& s) { s.blocks = 4096; s.blocksPerGroup = 8192; s.inodes = 8192; s.inodesPerGroup = 8192; }), 63,
-       true},
+      {"more inodes than blocks, as the groups hold them", with([](Sb& s) {
+         s.inodes = 120;
+         s.inodesPerGroup = 60;
+       }),
+       63, true},
+      {"more inodes than blocks, not as the groups hold them", with([](Sb& s) {
+         s.inodes = 119;
+         s.inodesPerGroup = 60;
+       }),
+       63, false},
+      {"mke2fs -b 1024 -N 8192 on 4 MiB", with([](Sb& s) {
+         s.blocks = 4096;
+         s.blocksPerGroup = 8192;
+         s.inodes = 8192;
+         s.inodesPerGroup = 8192;
+       }),
+       63, true},
       {"no inodes", with([](Sb& s) { s.inodes = 0; }), 63, false},
       // The one group of a drive smaller than a full group keeps the full group size.
       {"a short single group of 1 KiB blocks", with([](Sb& s) { s.blocksPerGroup = 8192; }), 63, true},
-      {"a short single group of 4 KiB blocks",
-       with([](Sb& s) { s.logBlockSize = 2; s.blocksPerGroup = 32768; }), 63, true},
+      {"a short single group of 4 KiB blocks", with([](Sb& s) {
+         s.logBlockSize = 2;
+         s.blocksPerGroup = 32768;
+       }),
+       63, true},
       {"more blocks per group than a 1 KiB bitmap holds", with([](Sb& s) { s.blocksPerGroup = 8193; }), 63, false},
-      {"more blocks per group than a 4 KiB bitmap holds",
-       with([](Sb& s) { s.logBlockSize = 2; s.blocksPerGroup = 32769; }), 63, false},
+      {"more blocks per group than a 4 KiB bitmap holds", with([](Sb& s) {
+         s.logBlockSize = 2;
+         s.blocksPerGroup = 32769;
+       }),
+       63, false},
       {"no blocks per group", with([](Sb& s) { s.blocksPerGroup = 0; }), 63, false},
       {"more inodes per group than inodes", with([](Sb& s) { s.inodesPerGroup = 41; }), 63, false},
       {"no inodes per group", with([](Sb& s) { s.inodesPerGroup = 0; }), 63, false},
       // 2 x 0x80000001 is 2 in 32 bits; the drive is far larger than the disk.
-      {"a block count whose size overflows 32 bits",
-       with([](Sb& s) { s.blocks = 0x80000001u; s.blocksPerGroup = 8192; s.inodes = 1000; s.inodesPerGroup = 100; }),
+      {"a block count whose size overflows 32 bits", with([](Sb& s) {
+         s.blocks = 0x80000001u;
+         s.blocksPerGroup = 8192;
+         s.inodes = 1000;
+         s.inodesPerGroup = 100;
+       }),
        63, false},
   };
   for (const Case& c : cases) {
@@ -353,7 +392,7 @@ TEST_F(DriveSearchTest, ShortReadInsideTheDiskLeavesNoBytesOfThePreviousRead) {
   small.reserved = 1;
   small.blocksPerGroup = 8;
   small.inodesPerGroup = 8;
-  Layout(200, {{38, small}});              // its super block is sector 40 of the first read (0-62)
+  Layout(200, {{38, small}});  // its super block is sector 40 of the first read (0-62)
   disk->Short(93 * kSectorSize, 94 * kSectorSize, 33 * kSectorSize);  // the second read (63-125) delivers 63-92 only
   auto d = SearchDrive();
   d->AdvancedSearch();

@@ -87,8 +87,9 @@ TEST(PartitionWalk, ExtendedChainStartsAreRelativeToTheirRecordAndTheFirstExtend
 
 TEST(PartitionWalk, ChainsThatPointBackEndWithEveryDriveFoundOnce) {
   // A link back to the record itself.
-  ExpectDrives(TableDisk().Entry(0, 0, 0x05, 2000, 9000).Entry(2000, 0, 0x83, 63, 10).Entry(2000, 1, 0x05, 0, 9000).Walk(),
-               {{2063, 2000, 2073, 0}});
+  ExpectDrives(
+      TableDisk().Entry(0, 0, 0x05, 2000, 9000).Entry(2000, 0, 0x83, 63, 10).Entry(2000, 1, 0x05, 0, 9000).Walk(),
+      {{2063, 2000, 2073, 0}});
   // A second record whose link points back to the first one.
   ExpectDrives(TableDisk()
                    .Entry(0, 0, 0x05, 2000, 9000)
@@ -111,7 +112,9 @@ TEST(PartitionWalk, UnreadableTableContributesNothing) {
 // too soon (an image cut short) is listed. Each gets a row after the walk.
 TEST(PartitionWalk, EntriesReachingPastTheDiskEndAreRefusedOrFlagged) {
   TableDisk disk(20000);
-  disk.Entry(0, 0, 0x83, 20480, 0xFFFFFFFFu).Entry(0, 1, 0x83, 25000, 100).Entry(0, 2, 0x83, 1000, 30000)
+  disk.Entry(0, 0, 0x83, 20480, 0xFFFFFFFFu)
+      .Entry(0, 1, 0x83, 25000, 100)
+      .Entry(0, 2, 0x83, 1000, 30000)
       .Entry(0, 3, 0x83, 63, 900);
   App().Reset();
   LogicalDrives().Clear();
@@ -124,10 +127,10 @@ TEST(PartitionWalk, EntriesReachingPastTheDiskEndAreRefusedOrFlagged) {
     if (r.activity == "Read partition table" && r.icon == kIconAborted) rows.push_back(r.text + " | " + r.status);
   }
   const std::string past = " ends past the disk's end (20000 sectors) | ";
-  EXPECT_EQ(rows, (std::vector<std::string>{
-                      "Linux partition from sector 20480 to 4294987774" + past + "Partition refused",
-                      "Linux partition from sector 25000 to 25099" + past + "Partition refused",
-                      "Linux partition from sector 1000 to 30999" + past + "Drive may be incomplete"}));
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{"Linux partition from sector 20480 to 4294987774" + past + "Partition refused",
+                                      "Linux partition from sector 25000 to 25099" + past + "Partition refused",
+                                      "Linux partition from sector 1000 to 30999" + past + "Drive may be incomplete"}));
   LogicalDrives().Clear();
   SetDiskSource(nullptr);
 }

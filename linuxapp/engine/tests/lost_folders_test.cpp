@@ -22,7 +22,9 @@ void LoneFolder(TinyExt2& fs, std::uint32_t ino, std::uint32_t block, std::uint3
   fs.Dots(block, ino, parent, TinyExt2::kBlock - 12);
 }
 
-void SetDtime(TinyExt2& fs, std::uint32_t ino, std::uint32_t dtime) { PutLe32(fs.bytes, fs.InodeAt(ino) + kInoDtime, dtime); }
+void SetDtime(TinyExt2& fs, std::uint32_t ino, std::uint32_t dtime) {
+  PutLe32(fs.bytes, fs.InodeAt(ino) + kInoDtime, dtime);
+}
 
 // Splits the one group of FS into two groups of half its inodes each.
 void TwoGroups(TinyExt2& fs, std::uint32_t inodes, std::uint16_t inodeSize) {
@@ -34,7 +36,7 @@ void TwoGroups(TinyExt2& fs, std::uint32_t inodes, std::uint16_t inodeSize) {
 
 TEST(LostFolders, EmptyRootRebuildsTheTreeFromTheInodeTables) {
   TinyExt2 fs(256);
-  fs.Dir(2, {40});  // the root's block is all zeros: the walk from the root finds nothing
+  fs.Dir(2, {40});   // the root's block is all zeros: the walk from the root finds nothing
   fs.Dir(12, {41});  // ".." is the root, but no folder lists it
   fs.Dots(41, 12, 2);
   fs.Record(41, 24, 20, 1000, "f12", 1);
@@ -117,12 +119,13 @@ TEST(LostFolders, FoldersWhoseParentsFormACycleAreEachShownOnceWithTheirFiles) {
     Names listed;
   };
   const std::vector<Case> cases = {
-      {"two naming each other", {21, 20},
-       {"Folder 20@20<1", "f20@30<20", "Folder 21@21<1", "f21@31<21"}},
-      {"three in a ring", {22, 20, 21},
+      {"two naming each other", {21, 20}, {"Folder 20@20<1", "f20@30<20", "Folder 21@21<1", "f21@31<21"}},
+      {"three in a ring",
+       {22, 20, 21},
        {"Folder 20@20<1", "f20@30<20", "Folder 21@21<1", "f21@31<21", "Folder 22@22<1", "f22@32<22"}},
       // 21 names itself; 20 hangs below it, and 22 names 20.
-      {"a folder naming itself, with a chain below it", {21, 21, 20},
+      {"a folder naming itself, with a chain below it",
+       {21, 21, 20},
        {"Folder 20@20<1", "f20@30<20", "Folder 22@22<1", "f22@32<22", "Folder 21@21<1", "f21@31<21"}},
   };
   for (const Case& k : cases) {
@@ -200,8 +203,8 @@ TEST_P(DeletedInodes, InodesWithADeletionTimeAreListedUnderDeletedFiles) {
   c.Open();
   SearchDeletedAndLost(c.host);
 
-  EXPECT_EQ(c.Listed(), (Names{"kept@11<2", "Lost Folder(s)@1<2", "Deleted Files@268435455<2",
-                               "Inode #12@12<268435455", "Inode #70@70<268435455"}));
+  EXPECT_EQ(c.Listed(), (Names{"kept@11<2", "Lost Folder(s)@1<2", "Deleted Files@268435455<2", "Inode #12@12<268435455",
+                               "Inode #70@70<268435455"}));
   const auto& deletedFolder = c.host.entries[3];
   EXPECT_TRUE(deletedFolder.IsFolder());
   EXPECT_EQ(deletedFolder.deleted, 1u);
@@ -221,7 +224,8 @@ TEST_P(DeletedInodes, InodesWithADeletionTimeAreListedUnderDeletedFiles) {
   EXPECT_EQ(d.totalBytes, 10u + deletedFolder.size + 1234u);
   EXPECT_EQ(c.host.log.back().text, "Process completed, found 2 deleted & 0 lost entries");
   EXPECT_EQ(c.host.log.back().icon, kIconCompleted);
-  EXPECT_EQ(c.host.markedPaneText, " Reading Inode Sector " + std::to_string(64 * size / 512 - 1) + " of Block Group 2");
+  EXPECT_EQ(c.host.markedPaneText,
+            " Reading Inode Sector " + std::to_string(64 * size / 512 - 1) + " of Block Group 2");
 }
 
 INSTANTIATE_TEST_SUITE_P(InodeSizes, DeletedInodes, ::testing::Values(DeletedCase{128}, DeletedCase{256}),
@@ -276,11 +280,11 @@ TEST_P(SearchStopped, StopEndsThePhaseWithItsRowAndSkipsTheLaterOnes) {
   EXPECT_EQ(App().processRunning, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Phases, SearchStopped,
-    ::testing::Values(StopCase{"LostFolderSearch", "Creating directory tree", "Process aborted, user intervention ", false},
-                      StopCase{"DeletedSearch", "Searching deleted and lost file(s)", "Process aborted, user intervention",
-                               true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Phases, SearchStopped,
+                         ::testing::Values(StopCase{"LostFolderSearch", "Creating directory tree",
+                                                    "Process aborted, user intervention ", false},
+                                           StopCase{"DeletedSearch", "Searching deleted and lost file(s)",
+                                                    "Process aborted, user intervention", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

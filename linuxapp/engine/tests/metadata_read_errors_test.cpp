@@ -131,15 +131,24 @@ TEST(MetadataReadErrors, UnreadablePartitionTablesSaySoWithTheReason) {
     return source;
   };
   Case cases[] = {
-      {"no permission", std::make_shared<RefusingSource>(EACCES), 0, 0,
+      {"no permission",
+       std::make_shared<RefusingSource>(EACCES),
+       0,
+       0,
        {"Read partition table", "Sector 0 cannot be read: Permission denied", "Partition table not read",
         kIconQuestion}},
-      {"first sector bad", disk(0), 0, 0,
+      {"first sector bad",
+       disk(0),
+       0,
+       0,
        {"Read partition table", "Sector 0 cannot be read: Input/output error", "Partition table not read",
         kIconQuestion}},
-      {"extended record bad", disk(2000), 0, 1,
-       {"Read partition table", "Sector 2000 cannot be read: Input/output error",
-        "Extended partition table not read", kIconQuestion}},
+      {"extended record bad",
+       disk(2000),
+       0,
+       1,
+       {"Read partition table", "Sector 2000 cannot be read: Input/output error", "Extended partition table not read",
+        kIconQuestion}},
   };
   for (const Case& c : cases) {
     App().Reset();

@@ -1,18 +1,18 @@
 // Recovery into a destination folder, and the name filters.
-#include <gtest/gtest.h>
+#include "ext2engine/recovery.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
-
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 #include "destination_fixture.h"
-#include "ext2engine/recovery.h"
 #include "walk_fixture.h"
 #include "with_file_size_limit.h"
 
@@ -33,8 +33,8 @@ TEST(FileFilters, PatternsMatchBothPartsAsPrefixesWithoutCase) {
     int match;
   } cases[] = {
       {"notes.txt", "*.TXT", 1}, {"notes.doc", "*.TXT", 0}, {"abc.txt", "AB.TXT", 1}, {"abc.txt", "ABC.T", 1},
-      {"ab.txt", "ABC.TXT", 0},  {"readme", "*.*", 0},       {"readme", "*", 1},       {"a.tar.gz", "*.TAR", 1},
-      {"a.tar.gz", "*.GZ", 0},   {"README", "read", 1},      {"x.txt", "", 0},         {"data", "data.", 0},
+      {"ab.txt", "ABC.TXT", 0},  {"readme", "*.*", 0},      {"readme", "*", 1},       {"a.tar.gz", "*.TAR", 1},
+      {"a.tar.gz", "*.GZ", 0},   {"README", "read", 1},     {"x.txt", "", 0},         {"data", "data.", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
 
@@ -197,9 +197,9 @@ TEST_F(Recovery, NameClashAnswers) {
   } cases[] = {
       {FileExistsDecision::SkipAll, nullptr, "old"},
       {FileExistsDecision::Skip, nullptr, "old"},
-      {FileExistsDecision::Overwrite, nullptr, nullptr},           // a.txt holds the recovered bytes
-      {FileExistsDecision::RenameAll, "Copy1_13_a.txt", "old"},    // with Copy_13_a.txt taken
-      {FileExistsDecision::Rename, "Copy1_13_a.txt", "old"},       // taking the dialog's proposal
+      {FileExistsDecision::Overwrite, nullptr, nullptr},         // a.txt holds the recovered bytes
+      {FileExistsDecision::RenameAll, "Copy1_13_a.txt", "old"},  // with Copy_13_a.txt taken
+      {FileExistsDecision::Rename, "Copy1_13_a.txt", "old"},     // taking the dialog's proposal
   };
   for (const auto& c : cases) {
     std::string a, b;
@@ -368,7 +368,8 @@ TEST_F(Recovery, StopInsideALargeFileEndsItAtAChunkAndRemovesIt) {
         EXPECT_LE(position + bytes, (std::uint64_t{kFirst} + 1024) * kB) << "read at " << position;
       }
     }
-    const auto stopped = std::find_if(d.host.log.begin(), d.host.log.end(), [](const LogRow& r) { return r.status == "Stopped"; });
+    const auto stopped =
+        std::find_if(d.host.log.begin(), d.host.log.end(), [](const LogRow& r) { return r.status == "Stopped"; });
     ASSERT_NE(stopped, d.host.log.end());
     EXPECT_EQ((stopped - 1)->text, out.string() + "/#Root/big");
   }
@@ -403,7 +404,8 @@ TEST_F(Recovery, ShortReadsAreFailedReads) {
     }
     EXPECT_EQ(ClosingStatus(d.host.log, out.string() + "/#Root/empty"), "Completed");  // no data to read
     ASSERT_FALSE(statuses.empty());
-    EXPECT_EQ(statuses.front(), mode == 1 ? "Error reading sector 240" : "Error reading block 240");  // c.txt, the first
+    EXPECT_EQ(statuses.front(),
+              mode == 1 ? "Error reading sector 240" : "Error reading block 240");  // c.txt, the first
   }
 }
 
@@ -472,9 +474,8 @@ TEST_F(Recovery, FileThatCannotBeWrittenWholeIsRemovedAndKeepsItsMark) {
   }
   EXPECT_EQ(d.host.markedFiles, 1);
   EXPECT_EQ(d.host.markedBytes, 2049u);
-  const auto error = std::find_if(d.host.log.begin(), d.host.log.end(), [](const LogRow& r) {
-    return r.status == "Error writing file";
-  });
+  const auto error = std::find_if(d.host.log.begin(), d.host.log.end(),
+                                  [](const LogRow& r) { return r.status == "Error writing file"; });
   ASSERT_NE(error, d.host.log.end());
   EXPECT_EQ((error - 1)->text, dest.string() + "/#Root/docs/b.bin");
   EXPECT_EQ((error + 1)->status, "Not recovered");
@@ -524,7 +525,8 @@ TEST_F(Recovery, HostileNamesStayInsideTheDestination) {
   EXPECT_EQ(ReadFile(out / "#Root/Inode #13"), "d");
   EXPECT_EQ(ReadFile(out / "#Root/sub_x/Inode #15"), "f");
   std::size_t outside = 0;
-  for (const auto& p : fs::recursive_directory_iterator(dest)) outside += p.path().string().find("/inner/") == std::string::npos;
+  for (const auto& p : fs::recursive_directory_iterator(dest))
+    outside += p.path().string().find("/inner/") == std::string::npos;
   EXPECT_EQ(outside, 1u);  // only "inner" itself
 }
 
@@ -812,23 +814,26 @@ TEST_F(Recovery, FreeSpaceMustHoldWhatThisRecoveryWrites) {
   g_free = 1048576000;
   EXPECT_EQ(RecoverFiles(d.host, d.drive, kRecoverAll, dest.string()), 0);
   ASSERT_FALSE(d.host.messages.empty());
-  EXPECT_EQ(d.host.messages.back().text,
-            "Insufficient disk space on destination media\n\nRequired Space:     2861 MB\nAvailable Space:     1000 MB");
+  EXPECT_EQ(
+      d.host.messages.back().text,
+      "Insufficient disk space on destination media\n\nRequired Space:     2861 MB\nAvailable Space:     1000 MB");
   // A file of 8 GiB counts whole: 8 GiB and 2,050 bytes against 5 GiB free.
   for (auto& e : d.host.entries) {
     if (e.inode == 13) e.size = std::uint64_t{8} << 30;
   }
   g_free = std::uint64_t{5} << 30;
   EXPECT_EQ(RecoverFiles(d.host, d.drive, kRecoverAll, dest.string()), 0);
-  EXPECT_EQ(d.host.messages.back().text,
-            "Insufficient disk space on destination media\n\nRequired Space:     8192 MB\nAvailable Space:     5120 MB");
+  EXPECT_EQ(
+      d.host.messages.back().text,
+      "Insufficient disk space on destination media\n\nRequired Space:     8192 MB\nAvailable Space:     5120 MB");
   // 4 PiB, as a damaged inode may claim: more megabytes than 31 bits hold.
   for (auto& e : d.host.entries) {
     if (e.inode == 13) e.size = std::uint64_t{1} << 52;
   }
   EXPECT_EQ(RecoverFiles(d.host, d.drive, kRecoverAll, dest.string()), 0);
-  EXPECT_EQ(d.host.messages.back().text,
-            "Insufficient disk space on destination media\n\nRequired Space: 4294967296 MB\nAvailable Space:     5120 MB");
+  EXPECT_EQ(
+      d.host.messages.back().text,
+      "Insufficient disk space on destination media\n\nRequired Space: 4294967296 MB\nAvailable Space:     5120 MB");
   SetFreeSpaceQuery(nullptr);
 }
 
@@ -861,11 +866,11 @@ TEST_F(Recovery, UnwritableFoldersAndFilesAreReportedAndTheWalkGoesOn) {
     ASSERT_EQ(RecoverFiles(d.host, d.drive, kRecoverAll, out.string()), 1);
     EXPECT_EQ(ReadFile(out / "#Root/docs"), "in the way");
     EXPECT_EQ(App().processRunning, 0);
-    const auto folderRow = std::find_if(d.host.log.begin(), d.host.log.end(), [](const LogRow& r) {
-      return r.status == "Error creating folder";
-    });
+    const auto folderRow = std::find_if(d.host.log.begin(), d.host.log.end(),
+                                        [](const LogRow& r) { return r.status == "Error creating folder"; });
     ASSERT_NE(folderRow, d.host.log.end());
-    EXPECT_EQ(folderRow->text, "Disk write error, folder and its contents not recovered: " + out.string() + "/#Root/docs");
+    EXPECT_EQ(folderRow->text,
+              "Disk write error, folder and its contents not recovered: " + out.string() + "/#Root/docs");
     EXPECT_EQ(folderRow->icon, kIconAborted);
     EXPECT_EQ(BeforeEndRow(d.host.log).text, c.endRow);
     EXPECT_EQ(BeforeEndRow(d.host.log).status.rfind("Completed on ", 0), 0u);

@@ -153,9 +153,9 @@ TEST_F(RecoveryUnread, EmptyLiveFilesAreWrittenWithTheirTimes) {
     if (type == kRecoverMarked) {
       EXPECT_EQ(d.host.markedFiles, 0);
     }
-    EXPECT_EQ(d.host.log.back().text,
-              type == kRecoverMarked ? "Process completed, 2 file(s) recovered, 0 not recovered"
-                                     : "Process completed, 4 file(s) recovered, 0 not recovered");
+    EXPECT_EQ(d.host.log.back().text, type == kRecoverMarked
+                                          ? "Process completed, 2 file(s) recovered, 0 not recovered"
+                                          : "Process completed, 4 file(s) recovered, 0 not recovered");
     EXPECT_EQ(d.host.log.back().icon, kIconCompleted);
     EXPECT_EQ(d.host.log.back().status.rfind("Completed on ", 0), 0u);
   }
@@ -227,8 +227,9 @@ TEST_F(RecoveryUnread, DeletedFilesWithoutDataEndWithOneRowAndTheEndRow) {
     if (withData) {
       EXPECT_EQ(ReadFile(out / "#Root/Deleted Files/Inode #23"), "kept");
     }
-    EXPECT_TRUE(Logged(c.host.log, "3 deleted file(s) not recovered: their data blocks are no longer recorded "
-                                   "(ext3 clears them on delete)"));
+    EXPECT_TRUE(Logged(c.host.log,
+                       "3 deleted file(s) not recovered: their data blocks are no longer recorded "
+                       "(ext3 clears them on delete)"));
     for (std::uint32_t i : {20, 21, 22}) {
       EXPECT_FALSE(Logged(c.host.log, out.string() + "/#Root/Deleted Files/Inode #" + std::to_string(i)));
     }

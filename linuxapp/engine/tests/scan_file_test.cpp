@@ -1,4 +1,6 @@
 // Scan-information files: the layout written, the round trip, old-layout files and hostile files.
+#include "ext2engine/scan_file.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include <tuple>
 
 #include "ext2engine/deleted_and_lost.h"
-#include "ext2engine/scan_file.h"
 #include "lost_fixture.h"
 
 using namespace ext2;
@@ -106,8 +107,8 @@ TEST(ScanFile, HeaderAndRecordsAreWrittenByteForByte) {
   Put32(header, 4, 0);    // first sector
   Put32(header, 8, 511);  // last sector
   Put32(header, 12, 512);
-  header[16] = 4;         // descriptor table
-  header[18] = 0x00;      // inode size 256
+  header[16] = 4;     // descriptor table
+  header[18] = 0x00;  // inode size 256
   header[19] = 0x01;
   Put32(header, 20, 64);  // inode-table sectors per group
   Put32(header, 24, 128);
@@ -242,9 +243,10 @@ TEST_P(ScanFileRoundTrip, LoadGivesBackTheTreeMarksDrivesAndGeometry) {
     std::uint64_t totalBytes;
   };
   const CLinuxDrive& o = c.drive();
-  const Saved saved{o.sectorsPerBlock, o.lastSector, o.sectorCount, o.descriptorTableOffset,
-                    o.inodeTableSectorsPerGroup, o.inodesPerGroup, o.inodesCount, o.groupCount,
-                    o.descriptors, o.entries, o.folders, o.files, o.totalBytes};
+  const Saved saved{
+      o.sectorsPerBlock, o.lastSector,  o.sectorCount, o.descriptorTableOffset, o.inodeTableSectorsPerGroup,
+      o.inodesPerGroup,  o.inodesCount, o.groupCount,  o.descriptors,           o.entries,
+      o.folders,         o.files,       o.totalBytes};
   const auto before = Keys(c.host.entries);
   const fs::path file = dir.path / "scan.DAT";
   c.drive().SaveScanInfo(file.string());
@@ -293,7 +295,8 @@ TEST_P(ScanFileRoundTrip, LoadGivesBackTheTreeMarksDrivesAndGeometry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, ScanFileRoundTrip,
-                         ::testing::Values(RoundTripCase{"Opened128", 128, false}, RoundTripCase{"Opened256", 256, false},
+                         ::testing::Values(RoundTripCase{"Opened128", 128, false},
+                                           RoundTripCase{"Opened256", 256, false},
                                            RoundTripCase{"DeletedAndLost256", 256, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -311,8 +314,8 @@ TEST(ScanFile, DeletedAndLostEntriesKeepTheirPseudoFolders) {
   c.drive().SaveScanInfo(file.string());
   OpenUsingScanInfo(c.host, file.string());
   EXPECT_EQ(c.Listed(), (std::vector<std::string>{"a@12<2", "r@14<2", kLongName + "@15<2", "Lost Folder(s)@1<2",
-                                                   "Deleted Files@268435455<2", "x@13<12", "Folder 31@31<1",
-                                                   "Inode #30@30<268435455"}));
+                                                  "Deleted Files@268435455<2", "x@13<12", "Folder 31@31<1",
+                                                  "Inode #30@30<268435455"}));
 }
 
 TEST(ScanFile, OldLayoutWithZeroInodeSizeLoadsAs128ByteInodes) {
@@ -393,13 +396,17 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"GroupCountPastTheFile", [](Bytes& b) { b[32] = b[33] = 0xFF; }, true, 0},
         HostileCase{"DriveRecordsPastTheFile", [](Bytes& b) { b[56] = 0xFF; }, true, 0},
         HostileCase{"InodeSizeNotAPowerOfTwo", [](Bytes& b) { b[18] = 100; }, true, 0},
-        HostileCase{"InodeSizeHuge", [](Bytes& b) { b[18] = 0; b[19] = 0x80; }, true, 0},
+        HostileCase{"InodeSizeHuge",
+                    [](Bytes& b) {
+                      b[18] = 0;
+                      b[19] = 0x80;
+                    },
+                    true, 0},
         HostileCase{"CutInTheLastName", [](Bytes& b) { b.pop_back(); }, false, 3, kThreeOfFour},
         HostileCase{"CutInTheLastRecord", [](Bytes& b) { b.resize(b.size() - 20); }, false, 3, kThreeOfFour},
         HostileCase{"CutBeforeTheLastEntry", [](Bytes& b) { b.resize(b.size() - 54); }, false, 3, kThreeOfFour},
         HostileCase{"CutAfterTheRecords", [](Bytes& b) { b.resize(512 + (b[32] | b[33] << 8) * 24 + b[56] * 36); },
-                    false, 0,
-                    "Scan file ends early: 0 of its 4 entries read"},
+                    false, 0, "Scan file ends early: 0 of its 4 entries read"},
         HostileCase{"NameLengthPastTheEnd", [](Bytes& b) { b[b.size() - 54] = 255; }, false, 3, kThreeOfFour},
         HostileCase{"HugeEntryCount", [](Bytes& b) { std::fill(b.begin() + 36, b.begin() + 48, 0xFF); }, false, 4,
                     "Scan file ends early: 4 of its 4294967295 entries read"},
@@ -434,7 +441,12 @@ TEST(ScanFile, FileOpenedAgainstAnotherDiskSaysSo) {
   const std::vector<Case> cases = {
       {"the same disk", [](Bytes&) {}, true},
       {"its files changed since", [](Bytes& b) { b[50 * 1024] ^= 0xFF; }, true},
-      {"another drive", [](Bytes& b) { PutLe32(b, 1024, 64); PutLe32(b, 1024 + 40, 64); }, false},
+      {"another drive",
+       [](Bytes& b) {
+         PutLe32(b, 1024, 64);
+         PutLe32(b, 1024 + 40, 64);
+       },
+       false},
       {"another block size", [](Bytes& b) { PutLe32(b, 1024 + 24, 1); }, false},
       {"a drive larger than the saved one", [](Bytes& b) { PutLe32(b, 1024 + 4, 100000); }, false},
       {"no super block", [](Bytes& b) { std::fill_n(b.begin() + 1024, 1024, 0); }, false},
@@ -450,7 +462,7 @@ TEST(ScanFile, FileOpenedAgainstAnotherDiskSaysSo) {
     TempFolder dir;
     TinyExt2 t = SmallTree(128);
     for (int i = 0; i < 16; ++i) t.bytes[1024 + 104 + i] = static_cast<std::uint8_t>(0xA0 + i);  // s_uuid
-    std::copy_n("home", 4, t.bytes.begin() + 1024 + 120);                                       // s_volume_name
+    std::copy_n("home", 4, t.bytes.begin() + 1024 + 120);                                        // s_volume_name
     CurrentDrive c(t.bytes);
     c.Open();
     const fs::path file = dir.path / "scan.DAT";
@@ -534,7 +546,8 @@ TEST(ScanFile, FileThatCannotBeCreatedIsReportedAndNotSaved) {
   for (const fs::path& file : {dir.path / "no-such-folder" / "x.DAT", dir.path}) {
     SCOPED_TRACE(file.string());
     c.host.messages.clear();
-    c.host.onScanExists = ScanFileExistsDecision::Overwrite;  // an existing folder's name is written over, if it could be
+    c.host.onScanExists =
+        ScanFileExistsDecision::Overwrite;  // an existing folder's name is written over, if it could be
     EXPECT_FALSE(c.drive().SaveScanInfo(file.string()));
     EXPECT_EQ(c.host.log.back().activity, "Unable to save scan information");
     EXPECT_EQ(c.host.log.back().text, file.string());

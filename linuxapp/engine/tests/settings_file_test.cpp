@@ -29,9 +29,9 @@ TEST(SettingsFile, ReadingTakesTheFirstTwoBytes) {
     int retries;
     int mode;
   } cases[] = {
-      {{}, 3, 1}, {{5, 1}, 5, 1}, {{7, 1}, 3, 1}, {{255, 0}, 3, 0}, {{2, 0}, 2, 0},
-      {{0, 1}, 0, 1},  // a stored 0 is taken as it stands
-      {{4}, 3, 1},     // shorter than two bytes: the defaults
+      {{}, 3, 1},       {{5, 1}, 5, 1}, {{7, 1}, 3, 1},
+      {{255, 0}, 3, 0}, {{2, 0}, 2, 0}, {{0, 1}, 0, 1},  // a stored 0 is taken as it stands
+      {{4}, 3, 1},                                       // shorter than two bytes: the defaults
   };
   const std::string path = TempPath();
   for (const auto& c : cases) {

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "ext2engine/linux_drive.h"
-#include "linuxviews/tree_view.h"
-#include "linuxviews/list_view.h"
 #include "linuxcore/mask_criteria.h"
+#include "linuxviews/list_view.h"
+#include "linuxviews/tree_view.h"
 
 namespace ext2::views {
 

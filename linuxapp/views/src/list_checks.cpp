@@ -1,8 +1,8 @@
 // Check boxes of the list: a click on a row's box, the rows the tree sets, the summary word.
-#include "linuxviews/tree_view.h"
-#include "linuxviews/list_view.h"
-
 #include "controls/list_checks.h"
+
+#include "linuxviews/list_view.h"
+#include "linuxviews/tree_view.h"
 
 namespace ext2::views {
 
@@ -10,10 +10,7 @@ using namespace ext2::core;
 
 using controls::kNoRow;
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void CQuarvelVelnoraView::SetItemCheckState(CheckRows mode, marks::Mark mark, const std::string& name) {
   const int state = controls::ListStateOf(mark);

@@ -1,6 +1,7 @@
 // Sorting the list by a column: a quicksort over the rows in place, by text, number or time, and the
 // header click that chooses column and direction.
 #include "controls/list_sort.h"
+
 #include "linuxviews/list_view.h"
 
 namespace ext2::views {
@@ -21,11 +22,14 @@ bool CQuarvelVelnoraView::SortTimeItems(int column, bool ascending, int low, int
 bool CQuarvelVelnoraView::SortByColumn(int column, bool ascending) {
   switch (column) {
     case kColumnName:
-    case kColumnType: return SortTextItems(column, ascending);
+    case kColumnType:
+      return SortTextItems(column, ascending);
     case kColumnModified:
     case kColumnCreated:
-    case kColumnAccessed: return SortTimeItems(column, ascending);
-    default: return SortNumericItems(column, ascending);
+    case kColumnAccessed:
+      return SortTimeItems(column, ascending);
+    default:
+      return SortNumericItems(column, ascending);
   }
 }
 

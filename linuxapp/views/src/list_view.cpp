@@ -36,7 +36,8 @@ std::string NumberText(std::uint64_t value) {
 CQuarvelVelnoraView::CQuarvelVelnoraView(controls::ListControl& list, AppState& app) : list_(list), app_(app) {}
 
 void CQuarvelVelnoraView::InsertColumns() {
-  for (int c = 0; c < kColumnCount; ++c) list_.InsertColumn(c, kListColumns[c].heading, kListColumns[c].width, kListColumns[c].align);
+  for (int c = 0; c < kColumnCount; ++c)
+    list_.InsertColumn(c, kListColumns[c].heading, kListColumns[c].width, kListColumns[c].align);
 }
 
 void CQuarvelVelnoraView::FillFromEntries(std::uint32_t key) {

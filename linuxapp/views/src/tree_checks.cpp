@@ -1,12 +1,13 @@
 // Check marks of the folder tree: a click sets a subtree, the folders above settle to checked,
 // unchecked or partly checked, and the list view and the marked totals follow.
+#include "controls/tree_checks.h"
+
 #include <algorithm>
 #include <deque>
 #include <unordered_set>
 
-#include "controls/tree_checks.h"
-#include "linuxviews/tree_view.h"
 #include "linuxviews/list_view.h"
+#include "linuxviews/tree_view.h"
 
 namespace ext2::views {
 
@@ -167,7 +168,8 @@ void CLeftView::SyncListAfterClick(TreeItem item, int state) {
   if (tree_.GetItemText(selected) == kRootText && tree_.GetItemData(selected) == kRootInode) {
     // The row of the first-level folder on the item's path.
     TreeItem top = item;
-    while (tree_.GetParent(top) != kNoItem && tree_.GetParent(tree_.GetParent(top)) != kNoItem) top = tree_.GetParent(top);
+    while (tree_.GetParent(top) != kNoItem && tree_.GetParent(tree_.GetParent(top)) != kNoItem)
+      top = tree_.GetParent(top);
     list_->SetItemCheckState(CheckRows::Named, controls::MarkOfTreeState(tree_.GetStateImage(top)),
                              tree_.GetItemText(top));
     return;

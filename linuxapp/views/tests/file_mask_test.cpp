@@ -47,7 +47,7 @@ SystemTime Shifted(std::uint64_t stamp, long days) {
 TEST(MaskPeriods, LastDaysCountsCalendarDaysBackAcrossMonthYearAndLeapDays) {
   // Todays at month ends, year ends and leap days; every N from 1 to 1000: the day N days before
   // today passes and the day before it does not, today passes and tomorrow does not.
-  const std::uint64_t todays[] = {Stamp(2024, 3, 10), Stamp(2024, 2, 29), Stamp(2024, 3, 1), Stamp(2025, 1, 1),
+  const std::uint64_t todays[] = {Stamp(2024, 3, 10),  Stamp(2024, 2, 29), Stamp(2024, 3, 1),  Stamp(2025, 1, 1),
                                   Stamp(2024, 12, 31), Stamp(2023, 3, 31), Stamp(2000, 2, 29), Stamp(2026, 12, 10)};
   for (const std::uint64_t stamp : todays) {
     const SystemTime today = Shifted(stamp, 0);
@@ -56,7 +56,8 @@ TEST(MaskPeriods, LastDaysCountsCalendarDaysBackAcrossMonthYearAndLeapDays) {
       return WithinLastDays(n, d.day, d.month, d.year, today);
     };
     for (int n = 1; n <= 1000; ++n) {
-      SCOPED_TRACE(::testing::Message() << n << " days before " << today.year << "-" << today.month << "-" << today.day);
+      SCOPED_TRACE(::testing::Message() << n << " days before " << today.year << "-" << today.month << "-"
+                                        << today.day);
       ASSERT_TRUE(within(n, -n));
       ASSERT_FALSE(within(n, -n - 1));
       ASSERT_TRUE(within(n, 0));
@@ -80,26 +81,19 @@ TEST(MaskPeriods, LastMonthsCountsBackAcrossYearEnds) {
     bool passes;
   } cases[] = {
       {3, Day(2024, 3, 10), 2024, 1, 10, true},  // in March, from January with today's day
-      {3, Day(2024, 3, 10), 2024, 1, 9, false},
-      {3, Day(2024, 5, 10), 2024, 2, 10, true},
-      {3, Day(2024, 5, 10), 2024, 2, 9, false},
-      {3, Day(2024, 2, 10), 2023, 11, 10, true},
-      {3, Day(2024, 2, 10), 2023, 11, 9, false},
-      {12, Day(2024, 2, 10), 2023, 2, 10, true},
-      {12, Day(2024, 2, 10), 2023, 2, 9, false},
-      {14, Day(2024, 5, 10), 2023, 3, 10, true},
-      {14, Day(2024, 5, 10), 2023, 3, 9, false},
-      {14, Day(2024, 1, 10), 2022, 11, 10, true},
-      {14, Day(2024, 1, 10), 2022, 11, 9, false},
-      {24, Day(2024, 7, 1), 2022, 7, 1, true},
-      {24, Day(2024, 7, 1), 2022, 6, 30, false},
-      {3, Day(2024, 3, 10), 2024, 12, 31, true},  // later in today's year
+      {3, Day(2024, 3, 10), 2024, 1, 9, false},   {3, Day(2024, 5, 10), 2024, 2, 10, true},
+      {3, Day(2024, 5, 10), 2024, 2, 9, false},   {3, Day(2024, 2, 10), 2023, 11, 10, true},
+      {3, Day(2024, 2, 10), 2023, 11, 9, false},  {12, Day(2024, 2, 10), 2023, 2, 10, true},
+      {12, Day(2024, 2, 10), 2023, 2, 9, false},  {14, Day(2024, 5, 10), 2023, 3, 10, true},
+      {14, Day(2024, 5, 10), 2023, 3, 9, false},  {14, Day(2024, 1, 10), 2022, 11, 10, true},
+      {14, Day(2024, 1, 10), 2022, 11, 9, false}, {24, Day(2024, 7, 1), 2022, 7, 1, true},
+      {24, Day(2024, 7, 1), 2022, 6, 30, false},  {3, Day(2024, 3, 10), 2024, 12, 31, true},  // later in today's year
       {3, Day(2024, 3, 10), 2025, 1, 1, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WithinLastMonths(c.n, c.d, c.m, c.y, c.today), c.passes)
-        << c.n << " months before " << c.today.year << "-" << c.today.month << "-" << c.today.day << ": " << c.y
-        << "-" << c.m << "-" << c.d;
+        << c.n << " months before " << c.today.year << "-" << c.today.month << "-" << c.today.day << ": " << c.y << "-"
+        << c.m << "-" << c.d;
   }
 }
 
@@ -120,9 +114,18 @@ TEST(MaskText, SizeBoxesTakeExactlyTheWholeMegabytesTheyShow) {
     bool taken;
     int megabytes;
   } cases[] = {
-      {"2", true, 2},          {" 15 ", true, 15},       {"0", true, 0},          {"2147483647", true, 2147483647},
-      {"", false, 0},          {"   ", false, 0},        {"1.5", false, 0},       {"1,5", false, 0},
-      {"-3", false, 0},        {"+3", false, 0},         {"3 MB", false, 0},      {"2147483648", false, 0},
+      {"2", true, 2},
+      {" 15 ", true, 15},
+      {"0", true, 0},
+      {"2147483647", true, 2147483647},
+      {"", false, 0},
+      {"   ", false, 0},
+      {"1.5", false, 0},
+      {"1,5", false, 0},
+      {"-3", false, 0},
+      {"+3", false, 0},
+      {"3 MB", false, 0},
+      {"2147483648", false, 0},
       {"99999999999999999999", false, 0},
   };
   for (const auto& c : cases) {
@@ -222,28 +225,42 @@ TEST(FileMask, EachCriterionKeepsExactlyItsFiles) {
       {"*.* among others", "*.doc;*.*", {}, all},
       {"one character gives no item", "*", {}, {}},
       {"deleted only", "", [](FileMaskCriteria& c) { c.existingFiles = 0; }, {"a.tar.gz", "old.txt"}},
-      {"existing only", "", [](FileMaskCriteria& c) { c.deletedFiles = 0; },
+      {"existing only",
+       "",
+       [](FileMaskCriteria& c) { c.deletedFiles = 0; },
        {"notes.txt", "README", "b.gz", "photo.JPG", "top.txt"}},
-      {"last 10 days, modified: from February 29th", "", [](FileMaskCriteria& c) { c.lastDays = 10, c.byLastDays = 1; },
+      {"last 10 days, modified: from February 29th",
+       "",
+       [](FileMaskCriteria& c) { c.lastDays = 10, c.byLastDays = 1; },
        {"notes.txt", "b.gz", "old.txt"}},
-      {"last 10 days, accessed", "", [](FileMaskCriteria& c) { c.lastDays = 10, c.byLastDays = 1, c.accessed = 1; },
+      {"last 10 days, accessed",
+       "",
+       [](FileMaskCriteria& c) { c.lastDays = 10, c.byLastDays = 1, c.accessed = 1; },
        {"photo.JPG"}},
-      {"last 10 days, created", "", [](FileMaskCriteria& c) { c.lastDays = 10, c.byLastDays = 1, c.created = 1; },
+      {"last 10 days, created",
+       "",
+       [](FileMaskCriteria& c) { c.lastDays = 10, c.byLastDays = 1, c.created = 1; },
        {"top.txt"}},
       {"last 0 days is not in force", "", [](FileMaskCriteria& c) { c.lastDays = 0, c.byLastDays = 1; }, all},
-      {"last 2 months", "", [](FileMaskCriteria& c) { c.lastMonths = 2, c.byLastMonths = 1; },
+      {"last 2 months",
+       "",
+       [](FileMaskCriteria& c) { c.lastMonths = 2, c.byLastMonths = 1; },
        {"notes.txt", "README", "b.gz", "old.txt"}},
-      {"last 3 months: from January 10th", "", [](FileMaskCriteria& c) { c.lastMonths = 3, c.byLastMonths = 1; },
+      {"last 3 months: from January 10th",
+       "",
+       [](FileMaskCriteria& c) { c.lastMonths = 3, c.byLastMonths = 1; },
        {"notes.txt", "README", "b.gz", "old.txt"}},
       {"last 3 months and *.gz", "*.gz", [](FileMaskCriteria& c) { c.lastMonths = 3, c.byLastMonths = 1; }, {"b.gz"}},
-      {"between, both ends included", "",
+      {"between, both ends included",
+       "",
        [](FileMaskCriteria& c) {
          c.betweenDates = 1;
          c.fromYear = 2024, c.fromMonth = 2, c.fromDay = 20;
          c.toYear = 2024, c.toMonth = 3, c.toDay = 1;
        },
        {"README", "old.txt", "b.gz"}},
-      {"between, dates given the other way round", "",
+      {"between, dates given the other way round",
+       "",
        [](FileMaskCriteria& c) {
          c.betweenDates = 1;
          c.fromYear = 2024, c.fromMonth = 3, c.fromDay = 1;
@@ -271,8 +288,8 @@ TEST(FileMask, SizeBoundsAreMegabytesAndApplyWhileTheirBoxesAreChecked) {
   constexpr std::uint32_t kMB = 1u << 20;
   using S = std::set<std::string>;
   MaskTree t;
-  const std::pair<const char*, std::uint32_t> sized[] = {
-      {"mb-1", kMB - 1}, {"mb", kMB}, {"mb+1", kMB + 1}, {"2mb", 2 * kMB}, {"3mb", 3 * kMB}, {"3mb+1", 3 * kMB + 1}};
+  const std::pair<const char*, std::uint32_t> sized[] = {{"mb-1", kMB - 1}, {"mb", kMB},      {"mb+1", kMB + 1},
+                                                         {"2mb", 2 * kMB},  {"3mb", 3 * kMB}, {"3mb+1", 3 * kMB + 1}};
   for (std::uint32_t i = 0; i < 6; ++i) t.AddFile(60 + i, 30, sized[i].first, sized[i].second, 0, Stamp(2024, 1, 1));
   const S small{"notes.txt", "README", "a.tar.gz", "b.gz", "photo.JPG", "old.txt", "top.txt", "mb-1"};
   const S all = [&] {
@@ -289,9 +306,24 @@ TEST(FileMask, SizeBoundsAreMegabytesAndApplyWhileTheirBoxesAreChecked) {
       {"from 1", 1, 1, 2, 0, {"mb", "mb+1", "2mb", "3mb", "3mb+1"}},
       {"from 3", 3, 1, 2, 0, {"3mb", "3mb+1"}},
       {"from 0, checked", 0, 1, 2, 0, all},
-      {"up to 1", 0, 0, 1, 1, [&] { S s = small; s.insert("mb"); return s; }()},
-      {"up to 2", 0, 0, 2, 1, [&] { S s = small; s.insert({"mb", "mb+1", "2mb"}); return s; }()},
-      {"up to 3", 0, 0, 3, 1, [&] { S s = small; s.insert({"mb", "mb+1", "2mb", "3mb"}); return s; }()},
+      {"up to 1", 0, 0, 1, 1,
+       [&] {
+         S s = small;
+         s.insert("mb");
+         return s;
+       }()},
+      {"up to 2", 0, 0, 2, 1,
+       [&] {
+         S s = small;
+         s.insert({"mb", "mb+1", "2mb"});
+         return s;
+       }()},
+      {"up to 3", 0, 0, 3, 1,
+       [&] {
+         S s = small;
+         s.insert({"mb", "mb+1", "2mb", "3mb"});
+         return s;
+       }()},
       {"up to 0 keeps empty files", 0, 0, 0, 1, {"old.txt"}},
       {"from 1 up to 2", 1, 1, 2, 1, {"mb", "mb+1", "2mb"}},
   };
@@ -314,7 +346,8 @@ TEST(FileMask, FilesOf4GiBAndMoreAreMaskedAndCountedByTheirWholeSize) {
   t.AddFile(72, 30, "1969.bin", 10, 0, -15500000);
   t.Mask("*.bin", [](FileMaskCriteria& m) { m.sizeFrom = 4097, m.bySizeFrom = 1; });
   EXPECT_EQ(t.Files(), (S{"5g.bin"}));
-  t.Mask("*.bin", [](FileMaskCriteria& m) { m.sizeFrom = 4096, m.bySizeFrom = 1, m.sizeUpto = 4096, m.bySizeUpto = 1; });
+  t.Mask("*.bin",
+         [](FileMaskCriteria& m) { m.sizeFrom = 4096, m.bySizeFrom = 1, m.sizeUpto = 4096, m.bySizeUpto = 1; });
   EXPECT_EQ(t.Files(), (S{"4g.bin"}));
   const std::uint64_t smallFiles = t.drive.totalBytes;
   t.view.UnMask(&t.drive);

@@ -9,8 +9,8 @@
 #include "controls/memory_tree_control.h"
 #include "ext2engine/app_state.h"
 #include "ext2engine/ports.h"
-#include "linuxviews/tree_view.h"
 #include "linuxviews/list_view.h"
+#include "linuxviews/tree_view.h"
 
 namespace ext2::testing {
 

@@ -1,7 +1,8 @@
 // Sorting the list: by each column, the header's direction rules, rows moving whole.
+#include "controls/list_sort.h"
+
 #include <gtest/gtest.h>
 
-#include "controls/list_sort.h"
 #include "linux_view_fixture.h"
 
 using namespace ext2;
@@ -26,11 +27,11 @@ struct SortViews : ViewsFixture {
   RecordingArrow arrow;
   SortViews() {
     listView.SetSortArrow(&arrow);
-    Add(Dated(File(40, 2, 10), 1070323200), "beta");       // 02-12-2003
-    Add(Dated(File(7, 2, 9), 916358400), "Alpha");         // 15-01-1999
-    Add(Dated(File(300, 2, std::uint64_t{8} << 30), -15500000), "gamma");    // 05-07-1969
+    Add(Dated(File(40, 2, 10), 1070323200), "beta");                                // 02-12-2003
+    Add(Dated(File(7, 2, 9), 916358400), "Alpha");                                  // 15-01-1999
+    Add(Dated(File(300, 2, std::uint64_t{8} << 30), -15500000), "gamma");           // 05-07-1969
     Add(Dated(File(12, 2, (std::uint64_t{5} << 30) + 12345), 951782400), "delta");  // 29-02-2000
-    Add(Dated(Folder(5, 2), 1000000000), "zeta");          // 09-09-2001
+    Add(Dated(Folder(5, 2), 1000000000), "zeta");                                   // 09-09-2001
     view.ExpandAndSelect(true);
   }
 };
@@ -145,7 +146,7 @@ TEST(ListSort, EveryHeaderClickFlipsTheDirectionAndARefillStartsAscending) {
 
   t.listView.OnHeaderItemClick(kColumnSize, 0);
   EXPECT_EQ(t.Column(kColumnName).front(), "gamma");  // descending
-  EXPECT_EQ(t.app.sortDirection, 1);  // same column: the direction is left
+  EXPECT_EQ(t.app.sortDirection, 1);                  // same column: the direction is left
 
   t.listView.OnHeaderItemClick(kColumnName, 0);
   EXPECT_EQ(t.Column(kColumnName).front(), "Alpha");  // a new column flips again: ascending

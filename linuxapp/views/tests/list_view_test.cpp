@@ -196,12 +196,12 @@ TEST(ListView, ATreeClickSetsTheRowsOfTheSelectedFolder) {
     const char* clicked;
     std::vector<std::pair<const char*, int>> rows;  // rows and their state afterwards
   } cases[] = {
-      {"A", "A", {{"A1", kListStateChecked}, {"a.txt", kListStateChecked}}},                 // the selection itself
-      {"A1", "A", {{"A1x", kListStateChecked}, {"x", kListStateChecked}}},                   // an ancestor
-      {"Root", "A1x", {{"A", kListStatePartly}, {"B", kListStateUnchecked}}},                // from Root
-      {"A", "A1", {{"A1", kListStateChecked}, {"A2", kListStateUnchecked}}},                 // a child
+      {"A", "A", {{"A1", kListStateChecked}, {"a.txt", kListStateChecked}}},     // the selection itself
+      {"A1", "A", {{"A1x", kListStateChecked}, {"x", kListStateChecked}}},       // an ancestor
+      {"Root", "A1x", {{"A", kListStatePartly}, {"B", kListStateUnchecked}}},    // from Root
+      {"A", "A1", {{"A1", kListStateChecked}, {"A2", kListStateUnchecked}}},     // a child
       {"A", "A1x", {{"A1", kListStatePartly}, {"a.txt", kListStateUnchecked}}},  // deeper: x is not checked
-      {"B", "A1", {{"y", kListStateUnchecked}}},                                              // elsewhere
+      {"B", "A1", {{"y", kListStateUnchecked}}},                                 // elsewhere
       {"B", "Root", {{"y", kListStateChecked}}},
   };
   for (const Case& c : cases) {

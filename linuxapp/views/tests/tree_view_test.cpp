@@ -29,7 +29,7 @@ TEST(TreeView, RootStartsTheListAndOnlyFoldersWithAListedParentGetItems) {
   t.Add(checkedFolder, "etc");
   t.Add(File(11, 10, 42), "passwd");
   t.Add(Folder(12, 10, 1), "gone");
-  t.Add(Folder(13, 77), "stray");   // parent never listed
+  t.Add(Folder(13, 77), "stray");        // parent never listed
   t.Add(Folder(14, 13), "under-stray");  // parent listed but without an item
   ASSERT_EQ(t.view.Entries().size(), 6u);
 
@@ -115,13 +115,13 @@ TEST(TreeView, NavigationSelectsOpensAndGoesUp) {
 // Root: docs/, old/ (deleted), docs/Report, docs/report (deleted), old/report (deleted), REPORT.
 struct FindTree : TreeFixture {
   FindTree() {
-    Add(Folder(10, 2), "docs");     // 1
-    Add(Folder(20, 2, 1), "old");   // 2
-    Add(File(100, 10), "Report");   // 3
+    Add(Folder(10, 2), "docs");          // 1
+    Add(Folder(20, 2, 1), "old");        // 2
+    Add(File(100, 10), "Report");        // 3
     Add(File(101, 10, 0, 1), "report");  // 4
     Add(File(201, 20, 0, 1), "report");  // 5
-    Add(File(3, 2), "REPORT");      // 6
-    Add(File(4, 2), "reports");     // 7: not a whole-name match
+    Add(File(3, 2), "REPORT");           // 6
+    Add(File(4, 2), "reports");          // 7: not a whole-name match
   }
 };
 
@@ -131,8 +131,8 @@ TEST(TreeView, FindTakesTheFirstWholeNameMatchAmongItsCandidates) {
     int matchCase, existing, deleted;
     int position;  // -1: no match
   } cases[] = {
-      {"report", 0, 1, 1, 3},  {"report", 1, 1, 1, 4}, {"report", 0, 1, 0, 3}, {"report", 0, 0, 1, 4},
-      {"REPORT", 1, 1, 0, 6},  {"repor", 0, 1, 1, -1}, {"Report", 1, 0, 1, -1}, {"reports", 0, 1, 1, 7},
+      {"report", 0, 1, 1, 3}, {"report", 1, 1, 1, 4}, {"report", 0, 1, 0, 3},  {"report", 0, 0, 1, 4},
+      {"REPORT", 1, 1, 0, 6}, {"repor", 0, 1, 1, -1}, {"Report", 1, 0, 1, -1}, {"reports", 0, 1, 1, 7},
   };
   for (const Case& c : cases) {
     FindTree t;
@@ -163,11 +163,8 @@ TEST(TreeView, FindNextWalksTheMatchesToTheEndOfTheList) {
     int matchCase, existing, deleted;
     std::vector<int> positions;
   } cases[] = {
-      {"report", 0, 1, 1, {4, 5, 6}},
-      {"report", 1, 1, 1, {4, 5}},
-      {"report", 0, 1, 0, {6}},
-      {"report", 0, 0, 1, {4, 5}},
-      {"Report", 1, 1, 1, {}},
+      {"report", 0, 1, 1, {4, 5, 6}}, {"report", 1, 1, 1, {4, 5}}, {"report", 0, 1, 0, {6}},
+      {"report", 0, 0, 1, {4, 5}},    {"Report", 1, 1, 1, {}},
   };
   for (const Case& c : cases) {
     FindTree t;

@@ -9,8 +9,7 @@ namespace platform {
 
 class ByteReader {
  public:
-  ByteReader(const void* data, std::size_t size)
-      : bytes_(static_cast<const std::uint8_t*>(data), size) {}
+  ByteReader(const void* data, std::size_t size) : bytes_(static_cast<const std::uint8_t*>(data), size) {}
   explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
   std::size_t size() const { return bytes_.size(); }

@@ -23,7 +23,7 @@ inline constexpr const char* kLostFoldersName = "Lost Folder(s)";
 struct VolumeInfo {
   std::uint32_t pathTableSize = 0;
   std::uint32_t lPathTable = 0;
-  std::uint32_t mPathTable = 0;          // converted from big-endian
+  std::uint32_t mPathTable = 0;  // converted from big-endian
   std::uint32_t rootExtent = 0;
   std::uint32_t rootDataLength = 0;
 };
@@ -62,7 +62,7 @@ class FileSections {
 
 // The fields are ordered by width, so that the entry lists of large discs stay small.
 struct DirEntryNode {
-  std::string name;  // converted; Joliet names in UTF-8
+  std::string name;        // converted; Joliet names in UTF-8
   std::uint64_t size = 0;  // the sum of its sections for a file of several extents
   // A file of several extents: all of them in order (the first is EXTENT); empty for one extent.
   FileSections sections;
@@ -92,8 +92,8 @@ struct DirSectorRun {
   std::uint32_t firstSector = 0;
   std::uint32_t sectorCount = 0;
   NameKind kind = NameKind::Joliet;  // Joliet when its first name looks like UCS-2
-  std::uint32_t complete = 0;  // the whole length of its "." record lies on the medium
-  bool root = false;           // its "." and ".." name the same extent (a root; xorriso writes every Joliet folder so)
+  std::uint32_t complete = 0;        // the whole length of its "." record lies on the medium
+  bool root = false;  // its "." and ".." name the same extent (a root; xorriso writes every Joliet folder so)
 };
 
 struct ScannedDirNode {

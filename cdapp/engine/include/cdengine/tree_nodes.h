@@ -21,7 +21,7 @@ struct TreeItemNode {
   FileSections sections;  // a file of several extents: all of them, in order
   std::uint32_t key = 0;
   std::uint32_t parentKey = 0;
-  std::uint8_t type = 0;  // 1 file, 2 folder
+  std::uint8_t type = 0;      // 1 file, 2 folder
   std::uint8_t date[3] = {};  // years since 1900, month, day
   std::uint8_t time[3] = {};  // hour, minute, second
   marks::Mark mark = marks::Mark::Unmarked;

@@ -37,6 +37,7 @@ bool WithinDates(int day, int month, int year, const FileMaskCriteria& c);
 bool ParseWholeMegabytes(const std::string& text, int& megabytes);
 
 // Whether the file ENTRY (NAME) passes every criterion of C that is in force.
-bool PassesFileMask(const EntryNode& entry, const std::string& name, const FileMaskCriteria& c, const SystemTime& today);
+bool PassesFileMask(const EntryNode& entry, const std::string& name, const FileMaskCriteria& c,
+                    const SystemTime& today);
 
 }  // namespace ext2::core

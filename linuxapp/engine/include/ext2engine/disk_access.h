@@ -73,16 +73,16 @@ std::unique_ptr<platform::SectorDevice> OpenDiskDevice(std::uint16_t n);
 // number of bytes the device returned (the start of BUFFER holds them, also when the read failed).
 // The device stays open for the following reads of the process; a failed read closes it, so that
 // the next attempt opens it anew.
-int ReadSectorsNT(std::uint8_t disk, std::uint32_t lbaLow, std::uint32_t lbaHigh, void* buffer,
-                  std::uint32_t bytes, std::uint32_t* delivered = nullptr);
+int ReadSectorsNT(std::uint8_t disk, std::uint32_t lbaLow, std::uint32_t lbaHigh, void* buffer, std::uint32_t bytes,
+                  std::uint32_t* delivered = nullptr);
 
 // The sector-read entry: as many attempts in all as the application's read-retry count says
 // (at least one), each failed or short attempt retried, except one that came short at the disk's
 // end, whose result another attempt cannot change. 1 when an attempt delivered every byte, 0
 // otherwise; nothing is shown to the user. DELIVERED, when given, receives the byte count of the
 // last attempt.
-int ReadDiskSectors(std::uint8_t disk, std::uint32_t lbaLow, std::uint32_t lbaHigh, void* buffer,
-                    std::uint32_t bytes, std::uint32_t* delivered = nullptr);
+int ReadDiskSectors(std::uint8_t disk, std::uint32_t lbaLow, std::uint32_t lbaHigh, void* buffer, std::uint32_t bytes,
+                    std::uint32_t* delivered = nullptr);
 
 // The geometry the disk reports: 255 heads x 63 sectors, cylinders = sectors / 16065 (low 16 bits).
 // A disk that cannot be opened shows "Error Code %lu on Disk %u in GetDiskParameters" on PROMPTS

@@ -42,7 +42,12 @@ inline constexpr ListColumnInfo kListColumns[kColumnCount] = {
 };
 
 // Row images: folder, file, deleted folder, deleted file (a fifth icon is loaded but unused).
-enum ListImage : int { kListImageFolder = 0, kListImageFile = 1, kListImageDeletedFolder = 2, kListImageDeletedFile = 3 };
+enum ListImage : int {
+  kListImageFolder = 0,
+  kListImageFile = 1,
+  kListImageDeletedFolder = 2,
+  kListImageDeletedFile = 3
+};
 
 // The context menu's view styles, carried out by the frame's commands.
 struct ListStyleCommand {

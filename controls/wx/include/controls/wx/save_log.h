@@ -2,10 +2,10 @@
 // tells its failure.
 #pragma once
 
-#include <string>
-
 #include <wx/string.h>
 #include <wx/window.h>
+
+#include <string>
 
 namespace controls {
 

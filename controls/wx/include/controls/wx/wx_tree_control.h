@@ -3,11 +3,11 @@
 // parent has done so first.
 #pragma once
 
-#include <unordered_map>
-#include <vector>
-
 #include <wx/treectrl.h>
 #include <wx/weakref.h>
+
+#include <unordered_map>
+#include <vector>
 
 #include "controls/tree_control.h"
 
