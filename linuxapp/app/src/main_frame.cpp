@@ -292,7 +292,7 @@ CommandInputs CMainFrame::Inputs() const {
   in.deletedAndLostSearched = app.deletedAndLostSearched != 0;
   in.goUp = app.goUp != 0;
   const controls::TreeItem selected = tree_->GetSelection();
-  in.selectedIsRoot = selected == controls::kNoItem || tree_->GetItemText(selected) == "Root";
+  in.selectedIsRoot = selected == controls::kNoItem || leftView_->IsRootItem(selected);
   in.logHasRows = app.logHasRows != 0;
   in.unmaskedListSaved = leftView_->HasUnmaskedList();
   in.rightPane = true;

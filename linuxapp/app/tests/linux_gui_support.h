@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include <wx/testing.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,6 +61,28 @@ class ExpectRowNames : public wxExpectModalBase<T, ExpectRowNames<T>> {
   std::vector<std::string> names_;
   int row_;
 };
+
+// A disk image in WORK with one ext2 partition at sector 2048 made of the folder SRC (mke2fs -d).
+inline std::filesystem::path MakeDiskOf(const std::filesystem::path& src, const std::filesystem::path& work) {
+  std::filesystem::create_directories(work);
+  const std::filesystem::path part = work / "part.img";
+  const std::string mkfs =
+      "mke2fs -q -F -t ext2 -b 1024 -d '" + src.string() + "' '" + part.string() + "' 4096 >/dev/null 2>&1";
+  EXPECT_EQ(std::system(mkfs.c_str()), 0) << mkfs;
+  const std::string fs = guitest::ReadFile(part);
+  std::string mbr(2048 * 512, '\0');
+  auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) mbr[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  mbr[446 + 4] = static_cast<char>(0x83);
+  put32(446 + 8, 2048);
+  put32(446 + 12, static_cast<std::uint32_t>(fs.size() / 512));
+  mbr[510] = static_cast<char>(0x55);
+  mbr[511] = static_cast<char>(0xAA);
+  const std::filesystem::path disk = work / "disk.img";
+  guitest::WriteFile(disk, mbr + fs);
+  return disk;
+}
 
 // A main window over the sample disk, with an empty destination folder; closed without questions.
 class WorkbenchTest : public ::testing::Test {

@@ -326,4 +326,53 @@ TEST_F(MarksInTheWindow, FileMaskAppliesExactlyTheWholeMegabytesTheSizeBoxesShow
   }
 }
 
+// A folder of the drive named "Root" is a folder like any other: a real click on its box leaves
+// the folders above partly checked, Recover Selected writes it alone, and Go Up leaves it.
+TEST_F(MarksInTheWindow, AFolderNamedRootIsMarkedRecoveredAndLeftLikeAnyOther) {
+  const fs::path src = dest / "src";
+  fs::create_directories(src / "top" / "Root");
+  fs::create_directories(src / "other");
+  WriteFile(src / "top" / "Root" / "inner.txt", "inside the folder named Root\n");
+  WriteFile(src / "top" / "a.txt", "beside it\n");
+  WriteFile(src / "other" / "b.txt", "elsewhere\n");
+  SetDiskSource(PathListDiskSource({MakeDiskOf(src, dest / "disk").string()}));
+  OpenDrive(0);
+  CLeftView& view = *frame->LeftView();
+  const ListedEntry* top = nullptr;
+  for (const ListedEntry& e : view.Entries()) {
+    if (e.IsFolder() && e.name == "top" && e.parentInode == kRootInode) top = &e;
+  }
+  ASSERT_NE(top, nullptr);
+  const ListedEntry* nested = nullptr;
+  for (const ListedEntry& e : view.Entries()) {
+    if (e.IsFolder() && e.name == "Root" && e.parentInode == top->inode) nested = &e;
+  }
+  ASSERT_NE(nested, nullptr);
+  const controls::TreeItem topItem = top->treeItem;
+  const controls::TreeItem item = nested->treeItem;
+
+  ASSERT_TRUE(view.SelectEntry(nested->inode));
+  Pump();
+  EXPECT_TRUE(ShownEnabled('v', kCmdGoUp));
+  controls::TreeRect box;
+  ASSERT_TRUE(view.Tree().GetStateIconRect(item, box));
+  ClickAt(TreeWindow(), false, wxPoint(box.x + box.width / 2, box.y + box.height / 2));
+  EXPECT_EQ(view.Tree().GetStateImage(item), controls::kStateChecked);
+  EXPECT_EQ(view.Tree().GetStateImage(topItem), controls::kStatePartly);
+  EXPECT_EQ(view.Tree().GetStateImage(view.RootItem()), controls::kStatePartly);
+
+  const fs::path out = dest / "out";
+  fs::create_directories(out);
+  wxTEST_DIALOG(frame->Recover(kRecoverMarked, out.string()), wxExpectDismissableModal<wxDialog>(wxID_OK));
+  Pump();
+  const auto written = Files(out / "#Root");
+  EXPECT_EQ(written.size(), 1u);
+  EXPECT_EQ(written.count("top/Root/inner.txt"), 1u);
+
+  ASSERT_TRUE(view.SelectEntry(nested->inode));
+  Pump();
+  MenuCommand('v', 'g');  // Go Up
+  EXPECT_EQ(view.Tree().GetSelection(), topItem);
+}
+
 }  // namespace

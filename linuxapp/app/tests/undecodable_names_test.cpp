@@ -27,30 +27,6 @@ const std::string kName = "caf\xe9.txt";       // Latin-1, not valid UTF-8
 const std::string kShown = "caf\xc3\xa9.txt";  // as the windows show it
 const std::string kBytes = "caf\xe9 is not UTF-8\n";
 
-// A disk with one Linux partition at sector 2048 that holds kName at its root.
-fs::path MakeDisk(const fs::path& work) {
-  const fs::path src = work / "src";
-  fs::create_directories(src);
-  WriteFile(src / kName, kBytes);
-  const fs::path part = work / "part.img";
-  const std::string mkfs =
-      "mke2fs -q -F -t ext2 -b 1024 -d '" + src.string() + "' '" + part.string() + "' 4096 >/dev/null 2>&1";
-  EXPECT_EQ(std::system(mkfs.c_str()), 0) << mkfs;
-  const std::string fs = ReadFile(part);
-  std::string mbr(2048 * 512, '\0');
-  auto put32 = [&](std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) mbr[at + i] = static_cast<char>(v >> (8 * i));
-  };
-  mbr[446 + 4] = static_cast<char>(0x83);
-  put32(446 + 8, 2048);
-  put32(446 + 12, static_cast<std::uint32_t>(fs.size() / 512));
-  mbr[510] = static_cast<char>(0x55);
-  mbr[511] = static_cast<char>(0xAA);
-  const fs::path disk = work / "disk.img";
-  WriteFile(disk, mbr + fs);
-  return disk;
-}
-
 // Checks the File Already Exists dialog's texts, then presses Rename with the proposal unchanged.
 class RenameUnchanged : public wxExpectModalBase<wxDialog, RenameUnchanged> {
  public:
@@ -81,7 +57,9 @@ TEST_F(UndecodableNames, ShowInTheLogTheReportAndTheFileExistsDialog) {
   const fs::path work = dest / "work";
   const fs::path out = dest / "out";
   fs::create_directories(out);
-  SetDiskSource(PathListDiskSource({MakeDisk(work).string()}));
+  fs::create_directories(work / "src");
+  WriteFile(work / "src" / kName, kBytes);
+  SetDiskSource(PathListDiskSource({MakeDiskOf(work / "src", work).string()}));
   OpenDrive(0);
   ASSERT_TRUE(App().currentDrive);
   std::uint32_t inode = 0;

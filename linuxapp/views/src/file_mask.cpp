@@ -18,8 +18,6 @@ using controls::TreeItem;
 
 namespace {
 
-constexpr const char* kRootText = "Root";
-
 // The positions of LIST's records by parent inode, each in list order.
 std::unordered_map<std::uint32_t, std::vector<std::size_t>> ByParent(const EntryList& list) {
   std::unordered_map<std::uint32_t, std::vector<std::size_t>> children;
@@ -48,7 +46,7 @@ void CLeftView::AddParentChain(std::uint32_t inode) {
 }
 
 void CLeftView::InsertMaskedRoot() {
-  root_ = tree_.InsertSorted(kNoItem, kRootText, kTreeImageRoot, kTreeImageRoot);
+  root_ = tree_.InsertSorted(kNoItem, kRootItemText, kTreeImageRoot, kTreeImageRoot);
   tree_.SetItemData(root_, kRootInode);
   tree_.SetStateImage(root_, controls::kStateUnchecked);
   masked_.Clear();

@@ -18,8 +18,6 @@ using controls::TreeItem;
 
 namespace {
 
-constexpr const char* kRootText = "Root";
-
 bool IsFolderKind(const std::string& kind) { return kind == "Folder" || kind == "Deleted Folder"; }
 
 // The walk's key of an item: its data and its text.
@@ -138,7 +136,7 @@ void CLeftView::ClickStateIcon(TreeItem item) {
   }
   const TreeItem parent = tree_.GetParent(item);
   CollectCheckedItems(state, tree_.GetItemData(item), item, parent != kNoItem ? tree_.GetItemData(parent) : 0);
-  const bool isRoot = tree_.GetItemText(item) == kRootText;
+  const bool isRoot = IsRootItem(item);
   if (!isRoot) WalkUp(item, state);
 
   if (list_ != nullptr) {
@@ -165,7 +163,7 @@ void CLeftView::SyncListAfterClick(TreeItem item, int state) {
       return;
     }
   }
-  if (tree_.GetItemText(selected) == kRootText && tree_.GetItemData(selected) == kRootInode) {
+  if (IsRootItem(selected)) {
     // The row of the first-level folder on the item's path.
     TreeItem top = item;
     while (tree_.GetParent(top) != kNoItem && tree_.GetParent(tree_.GetParent(top)) != kNoItem)

@@ -10,10 +10,6 @@ using namespace ext2::core;
 using controls::kNoItem;
 using controls::TreeItem;
 
-namespace {
-constexpr const char* kRootText = "Root";
-}
-
 int TreeStateOfCheck(marks::Mark check) {
   return check <= marks::Mark::Partly ? controls::TreeStateOf(check) : controls::kStateUnchecked;
 }
@@ -54,7 +50,7 @@ TreeItem CLeftView::InsertFolderItem(const EntryNode& entry, const std::string& 
 }
 
 void CLeftView::InsertRootItem() {
-  root_ = tree_.InsertSorted(kNoItem, kRootText, kTreeImageRoot, kTreeImageRoot);
+  root_ = tree_.InsertSorted(kNoItem, kRootItemText, kTreeImageRoot, kTreeImageRoot);
   tree_.SetItemData(root_, kRootInode);
   tree_.SetStateImage(root_, controls::kStateUnchecked);
   entries_.StartWithRoot(root_);
@@ -87,7 +83,7 @@ TreeItem CLeftView::InsertEntryItem(ListedEntry& entry, TreeItem parent) {
 }
 
 TreeItem CLeftView::InsertRootOnly() {
-  root_ = tree_.InsertSorted(kNoItem, kRootText, kTreeImageRoot, kTreeImageRoot);
+  root_ = tree_.InsertSorted(kNoItem, kRootItemText, kTreeImageRoot, kTreeImageRoot);
   tree_.SetItemData(root_, kRootInode);
   tree_.SetStateImage(root_, controls::kStateUnchecked);
   lastInserted_ = root_;
@@ -158,13 +154,13 @@ void CLeftView::OnSelChanged(TreeItem item) {
     app_.goUp = 0;
     return;
   }
-  app_.goUp = tree_.GetItemText(item) != kRootText ? 1 : 0;
+  app_.goUp = IsRootItem(item) ? 0 : 1;
   if (list_ != nullptr) list_->FillFromEntries(tree_.GetItemData(item));
 }
 
 void CLeftView::GoUp() {
   const TreeItem selected = tree_.GetSelection();
-  if (selected == kNoItem || tree_.GetItemText(selected) == kRootText) return;
+  if (selected == kNoItem || IsRootItem(selected)) return;
   const TreeItem parent = tree_.GetParent(selected);
   if (parent == kNoItem) return;
   tree_.Expand(parent);

@@ -232,3 +232,31 @@ TEST(TreeChecks, ClicksOnALargeTreeStayCorrect) {
 }
 
 }  // namespace
+
+// A folder of the drive named "Root" is a folder like any other: its click settles the folders
+// above it, its rows follow it, and Go Up leaves it for its parent.
+TEST(TreeChecks, AFolderNamedRootIsNotTheTreesRoot) {
+  ViewsFixture t;
+  t.Add(Folder(10, 2), "A");
+  t.Add(Folder(20, 2), "B");
+  t.Add(Folder(11, 10), "Root");
+  t.Add(File(101, 10, 10), "a.txt");
+  t.Add(File(111, 11, 100), "inner.txt");
+  const controls::TreeItem nested = t.view.Entries()[t.view.Index().WithInode(11).front()].treeItem;
+  ASSERT_NE(nested, t.view.RootItem());
+  EXPECT_FALSE(t.view.IsRootItem(nested));
+  EXPECT_TRUE(t.view.IsRootItem(t.view.RootItem()));
+
+  t.tree.Select(nested);
+  EXPECT_EQ(t.app.goUp, 1);
+  t.view.ClickStateIcon(nested);
+  EXPECT_EQ(t.tree.GetStateImage(nested), controls::kStateChecked);
+  EXPECT_EQ(t.Image("A"), controls::kStatePartly);
+  EXPECT_EQ(t.tree.GetStateImage(t.view.RootItem()), controls::kStatePartly);
+  EXPECT_EQ(t.Image("B"), controls::kStateUnchecked);
+  EXPECT_EQ(t.RowState("inner.txt"), controls::kListStateChecked);
+
+  t.view.GoUp();
+  EXPECT_EQ(t.tree.GetSelection(), t.Item("A"));
+  EXPECT_EQ(t.RowState("Root"), controls::kListStateChecked);
+}

@@ -34,6 +34,9 @@ enum TreeImage : int {
   kTreeImageDeletedFolderSelected = 4,
 };
 
+// The text of the tree's root item.
+inline constexpr const char* kRootItemText = "Root";
+
 // The state image that shows a record's check byte (0 unchecked, 1 checked, 2 partly checked).
 int TreeStateOfCheck(marks::Mark check);
 
@@ -63,6 +66,9 @@ class CLeftView : public TreeViewPort {
   controls::TreeItem InsertEntryItem(ListedEntry& entry, controls::TreeItem parent);
   controls::TreeItem InsertRootOnly();
   controls::TreeItem RootItem() const { return root_; }
+  // Whether ITEM is the tree's root item: by the item itself, never by its text, since a folder on
+  // the drive may be named "Root" too.
+  bool IsRootItem(controls::TreeItem item) const { return item != controls::kNoItem && item == root_; }
   controls::TreeItem LastInsertedItem() const { return lastInserted_; }
 
   // The index of the entry list, in step with it. Code that replaces records of Entries() other
