@@ -353,6 +353,7 @@ int CMainFrame::AddLogEntry(const char* activity, const char* text, const char* 
 
 void CMainFrame::StartProgressText(int maximum, const char* label) {
   bar_.reset();
+  postStopSteps_ = 0;  // a new process: its own Stop drops its bar at the next step
   bar_ = std::make_unique<controls::CProgressBar>(label != nullptr ? U(label) : wxString("Reading.."), 100, maximum,
                                                   true, 0);
 }

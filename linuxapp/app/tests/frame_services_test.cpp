@@ -135,6 +135,19 @@ TEST_F(FrameServicesTest, StopChosenDuringAStepDeletesTheBarInThatStep) {
     frame->EndProgress();
     EXPECT_TRUE(Bars().empty());
     EXPECT_EQ(frame->abortFlag, 1);
+
+    // The next process's Stop drops its bar in the same way.
+    StartProcess();
+    frame->StartProgress(100);
+    EXPECT_TRUE(Step(1));
+    ASSERT_EQ(ShownBars(), 1);
+    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, controls::WxIdOf(kCmdStop)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    wxTEST_DIALOG(frame->StepProgress(2),
+                  wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("Stop current process ?"));
+    EXPECT_TRUE(Bars().empty());
+    EXPECT_EQ(Pane(0), "For Help, press F1");
+    frame->EndProgress();
   });
 }
 
