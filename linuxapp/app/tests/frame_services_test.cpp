@@ -112,42 +112,33 @@ TEST_F(FrameServicesTest, StepsLabelTheBarAndEndProgressEndsTheProcess) {
 
 TEST_F(FrameServicesTest, StopChosenDuringAStepDeletesTheBarInThatStep) {
   RunAsCommand(frame, [&] {
-    StartProcess();
-    frame->StartProgress(100);
-    EXPECT_TRUE(Step(1));
-    ASSERT_EQ(ShownBars(), 1);
+    // Two processes, one after the other: each one's Stop drops its own bar.
+    for (int process = 0; process < 2; ++process) {
+      SCOPED_TRACE(process);
+      StartProcess();
+      frame->StartProgress(100);
+      EXPECT_TRUE(Step(1));
+      ASSERT_EQ(ShownBars(), 1);
 
-    // Stop from the menu, answered Yes, while the next step pumps.
-    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, controls::WxIdOf(kCmdStop)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    wxTEST_DIALOG(frame->StepProgress(2),
-                  wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("Stop current process ?"));
-    EXPECT_TRUE(Bars().empty());
-    EXPECT_EQ(Pane(0), "For Help, press F1");
-    EXPECT_EQ(frame->abortFlag, 1);
-    EXPECT_EQ(frame->busyFlag, 0);
-    EXPECT_EQ(App().processRunning, 0);
+      // Stop from the menu, answered Yes, while the next step pumps.
+      wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, controls::WxIdOf(kCmdStop)));
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      wxTEST_DIALOG(frame->StepProgress(2),
+                    wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("Stop current process ?"));
+      EXPECT_TRUE(Bars().empty());
+      EXPECT_EQ(Pane(0), "For Help, press F1");
+      EXPECT_EQ(frame->abortFlag, 1);
+      EXPECT_EQ(frame->busyFlag, 0);
+      EXPECT_EQ(App().processRunning, 0);
 
-    // The process's loop leaves at its next test; steps until then show nothing.
-    EXPECT_FALSE(Step(3));
-    EXPECT_TRUE(Bars().empty());
-    EXPECT_EQ(Pane(0), "For Help, press F1");
-    frame->EndProgress();
-    EXPECT_TRUE(Bars().empty());
-    EXPECT_EQ(frame->abortFlag, 1);
-
-    // The next process's Stop drops its bar in the same way.
-    StartProcess();
-    frame->StartProgress(100);
-    EXPECT_TRUE(Step(1));
-    ASSERT_EQ(ShownBars(), 1);
-    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, controls::WxIdOf(kCmdStop)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    wxTEST_DIALOG(frame->StepProgress(2),
-                  wxExpectDismissableModal<wxDialog>(wxID_OK).Describe("Stop current process ?"));
-    EXPECT_TRUE(Bars().empty());
-    EXPECT_EQ(Pane(0), "For Help, press F1");
-    frame->EndProgress();
+      // The process's loop leaves at its next test; steps until then show nothing.
+      EXPECT_FALSE(Step(3));
+      EXPECT_TRUE(Bars().empty());
+      EXPECT_EQ(Pane(0), "For Help, press F1");
+      frame->EndProgress();
+      EXPECT_TRUE(Bars().empty());
+      EXPECT_EQ(frame->abortFlag, 1);
+    }
   });
 }
 
