@@ -126,12 +126,12 @@ class CLinuxDrive {
   void BuildDirectoryTree();
 
   // Rows of the metadata reads that fail while a walk or an inode-table search runs
-  // (read_failures.cpp): one for each block, the first ReadFailureRows::kRowsShown in full.
-  void StartReadFailureRows() {
-    readFailures_.Start();
-    emptyInodes_.Start();
-  }
-  // Logs how many failed blocks got no row of their own, if any, and ends the rows.
+  // (read_failures.cpp): one for each block, the first ReadFailureRows::kRowsShown in full. A
+  // start within a process that has started them (a search that is a phase of the tree's
+  // building) goes on with its rows: a block named once is not named again.
+  void StartReadFailureRows();
+  // Ends what the matching start began; the outermost logs how many failed blocks got no row of
+  // their own, if any, and ends the rows.
   void FinishReadFailureRows();
   // Block INDEX of folder FOLDER (named NAME; empty when the name is not known), drive block BLOCK,
   // could not be read, or (DAMAGED) holds no "." and ".." though it is the folder's block 0.
@@ -143,7 +143,8 @@ class CLinuxDrive {
   // its size asks for SIZED: the row names the first missing block and the pointer block it lies under.
   void ReportShortBlockList(const std::string& name, std::uint32_t folder, const InodeCopy& raw, std::size_t listed,
                             std::uint64_t sized);
-  // The entry ENTRY_NAME of folder FOLDER (named NAME) names inode INODE, whose record is all zeros.
+  // The entry ENTRY_NAME of folder FOLDER (named NAME) names inode INODE, whose record is all zeros:
+  // the inode is empty, or its sector of the inode table could not be read.
   void ReportEmptyInode(const std::string& name, std::uint32_t folder, const std::string& entryName,
                         std::uint32_t inode);
   // The sector RELATIVE_SECTOR of the inode table of group GROUP (from 0) could not be read.
@@ -302,7 +303,11 @@ class CLinuxDrive {
   };
   InodeTableRun inodeRun_;
   ReadFailureRows readFailures_;
-  ReadFailureRows emptyInodes_;  // the rows of entries whose inode is all zeros, keyed by inode
+  ReadFailureRows emptyInodes_;   // the rows of entries whose inode is all zeros, keyed by inode
+  ReadFailureRows unreadInodes_;  // the same for entries whose inode cannot be read
+  int readFailureStarts_ = 0;     // starts of the rows not yet finished
+  // Sectors of the inode tables (relative to the drive) that could not be read while the rows run.
+  std::unordered_set<std::uint64_t> unreadInodeSectors_;
   bool ReadFromInodeRun(std::uint64_t tableSector, std::uint32_t sectorInTable, std::uint8_t* sector);
   class RecoveryRun;
   class FileRecovery;
