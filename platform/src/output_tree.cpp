@@ -36,7 +36,8 @@ std::string FitNameLength(const std::string& name) {
 }
 
 std::string CopyName(unsigned k, std::uint32_t number, const std::string& name) {
-  return "Copy" + (k == 0 ? std::string() : std::to_string(k)) + "_" + std::to_string(number) + "_" + name;
+  return FitNameLength("Copy" + (k == 0 ? std::string() : std::to_string(k)) + "_" + std::to_string(number) + "_" +
+                       name);
 }
 
 std::string ProposeCopyName(std::uint32_t number, const std::string& name,

@@ -45,7 +45,8 @@ const char* const kUsage =
     "  filter include|exclude PATTERN...   the drive's file filters\n"
     "  recover selected|all|existing|deleted DIR   recover into DIR/#Root\n"
     "options: --search-advanced-on-fail yes|no   the answer to switching to the advanced search\n"
-    "         --on-exists skip|skip-all|overwrite|overwrite-all|rename|rename-all   (default overwrite)\n";
+    "         --on-exists skip|skip-all|overwrite|overwrite-all|rename|rename-all   (default overwrite)\n"
+    "         --free-space BYTES   the free space a recovery finds on its destination (default: what it has)\n";
 
 struct Probe {
   HeadlessHost& host;
@@ -213,6 +214,12 @@ const std::vector<Step>& Steps() {
   return steps;
 }
 
+std::uint64_t g_freeSpace = 0;
+bool GivenFreeSpace(const std::string&, std::uint64_t& bytes) {
+  bytes = g_freeSpace;
+  return true;
+}
+
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "qv-probe: %s\n%s", problem.c_str(), kUsage);
   return 2;
@@ -259,6 +266,11 @@ int main(int argc, char** argv) {
         if (value == text) onExists = decision;
       }
       if (onExists == None) return Usage("--on-exists takes skip|skip-all|overwrite|overwrite-all|rename|rename-all");
+    } else if (opt == "--free-space") {
+      char* end = nullptr;
+      g_freeSpace = std::strtoull(value.c_str(), &end, 10);
+      if (value.empty() || *end != 0) return Usage("--free-space takes a number of bytes");
+      SetFreeSpaceQuery(GivenFreeSpace);
     } else {
       return Usage("unknown option " + opt);
     }

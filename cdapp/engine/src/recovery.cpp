@@ -273,9 +273,8 @@ std::string Recovery::OutputName(const TreeItemNode& node) {
   const std::string name = platform::FitNameLength(SafeOutputName(node.name, node.key));
   if (folderNames_ == nullptr || folderNames_->written.count(name) == 0) return name;
   unsigned& k = folderNames_->nextCopy[std::to_string(node.key) + "/" + name];
-  std::string copy = platform::FitNameLength(platform::CopyName(k, node.key, name));
-  while (folderNames_->written.count(copy) != 0)
-    copy = platform::FitNameLength(platform::CopyName(++k, node.key, name));
+  std::string copy = platform::CopyName(k, node.key, name);
+  while (folderNames_->written.count(copy) != 0) copy = platform::CopyName(++k, node.key, name);
   ++k;
   return copy;
 }

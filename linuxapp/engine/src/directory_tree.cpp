@@ -19,14 +19,15 @@ void CLinuxDrive::BuildDirectoryTree() {
   auto aborted = [&] { return frame != nullptr && frame->abortFlag != 0; };
   StartReadFailureRows();
   const int rootHasEntries = ReadDirectory(kRootInode, 0);
-  FinishReadFailureRows();
   if (rootHasEntries) {
+    FinishReadFailureRows();
     if (aborted()) {
       Log(nullptr, "Process aborted, user intervention ", ("Aborted on " + CTimeNow()).c_str(), kIconAborted);
     } else {
       Log("Creating directory tree", "Process completed", ("Completed on " + CTimeNow()).c_str(), kIconCompleted);
     }
   } else {
+    // The searches are phases of this process: what the walk could not read is not named again.
     SearchLostFolders();
     if (!aborted()) {
       if (frame != nullptr) frame->EndProgress();
@@ -34,9 +35,10 @@ void CLinuxDrive::BuildDirectoryTree() {
       Log("Searching missing file(s) and folder(s)", "Process started", ("Started on " + CTimeNow()).c_str(),
           kIconStarted);
       AddLostFolders();
-      if (!aborted()) {
-        Log("Creating directory tree", "Process completed", ("Completed on " + CTimeNow()).c_str(), kIconCompleted);
-      }
+    }
+    FinishReadFailureRows();
+    if (!aborted()) {
+      Log("Creating directory tree", "Process completed", ("Completed on " + CTimeNow()).c_str(), kIconCompleted);
     }
     if (frame != nullptr) frame->UpdateMarkedPane(false, false, nullptr, false);
   }

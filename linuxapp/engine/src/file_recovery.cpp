@@ -20,13 +20,7 @@ namespace ext2 {
 
 namespace {
 
-constexpr int kMaxRenameAsks = 1000;
 constexpr std::size_t kWriteChunk = 1 << 20;
-
-bool Exists(int dirFd, const std::string& name) {
-  struct stat st {};
-  return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
 
 }  // namespace
 
@@ -70,12 +64,6 @@ class CLinuxDrive::FileRecovery {
   // Creates the file under its target name; false when it is skipped at a name clash or cannot be
   // created.
   bool CreateTarget();
-  // The target name is taken: the answer given for all files, or this file's own, decides whether
-  // it is written over, written under another name, or skipped (false).
-  bool SettleNameClash();
-  // Asks about this file until the answer names a free name or is not Rename; false when the
-  // question was closed without an answer.
-  bool AskAboutClash();
   // Copies the data blocks into the file; false when Stop came before the last block was read.
   bool CopyBlocks();
   // Copies from block K of RUN, which lies at file offset AT; the number of blocks it took.
@@ -212,7 +200,9 @@ CLinuxDrive::FileRecovery::InodeVerdict CLinuxDrive::FileRecovery::ReadInode() {
   const bool haveRecord = d_.ReadInodeRecord(entry_.inode, record_, &inodeUnread, &unreadSector);
   fastLink_ = haveRecord && !inodeUnread && IsFastSymlink(record_);
   const bool extents = haveRecord && !inodeUnread && size_ != 0 && !fastLink_ && KeptInExtents(record_);
-  const bool readBlocks = haveRecord && !inodeUnread && !fastLink_ && !extents;
+  // A size past what the block map addresses is no size of this drive (a damaged or forged inode).
+  const bool beyondMap = !fastLink_ && size_ > d_.LargestMappedSize();
+  const bool readBlocks = haveRecord && !inodeUnread && !fastLink_ && !extents && !beyondMap;
   if (readBlocks) blocks_ = d_.GetFileBlockList(record_, size_);
   std::string refused;
   if (!haveRecord) {
@@ -230,6 +220,18 @@ CLinuxDrive::FileRecovery::InodeVerdict CLinuxDrive::FileRecovery::ReadInode() {
   } else if (fastLink_ && size_ > kFastSymlinkMax) {
     // The link's text is the 60 bytes of the block pointers; a larger size names bytes it does not have.
     refused = "Link size exceeds the 60 bytes of its inode, link not recovered";
+  } else if (beyondMap) {
+    char text[192];
+    std::snprintf(text, sizeof text,
+                  "File size %llu exceeds the %llu bytes this drive's block map can address, file not recovered",
+                  static_cast<unsigned long long>(size_), static_cast<unsigned long long>(d_.LargestMappedSize()));
+    refused = text;
+  } else if (fastLink_ && (entry_.deleted != 0 || folderDeleted_ != 0 || record_.dtime != 0) &&
+             std::find(record_.raw + kInoBlock, record_.raw + kInoBlock + size_, 0) !=
+                 record_.raw + kInoBlock + size_) {
+    // A link's text holds no zero byte: a deleted link whose block area was cleared (as ext3 clears
+    // it on delete) no longer records its target.
+    return InodeVerdict::kDataGone;
   } else if (size_ != 0 && !fastLink_ && blocks_.runs.empty() && blocks_.unreadIndirect.empty() && !blocks_.cut &&
              (entry_.deleted != 0 || folderDeleted_ != 0 || record_.dtime != 0)) {
     // A deleted inode whose pointers were cleared: its size alone is no file.
@@ -248,7 +250,8 @@ CLinuxDrive::FileRecovery::InodeVerdict CLinuxDrive::FileRecovery::ReadInode() {
 
 bool CLinuxDrive::FileRecovery::CreateTarget() {
   // Most targets are new: creating the file exclusively is also the test of whether the name is taken.
-  if (!file_.CreateNew(dirFd_, target_) && errno == EEXIST && !SettleNameClash()) {
+  if (!file_.CreateNew(dirFd_, target_) && errno == EEXIST &&
+      d_.SettleNameClash(dirFd_, dirPath_, entry_.inode, target_) == ClashAnswer::kSkip) {
     outcome_ = Outcome::kSkipped;
     return false;
   }
@@ -259,34 +262,6 @@ bool CLinuxDrive::FileRecovery::CreateTarget() {
     return false;
   }
   return true;
-}
-
-bool CLinuxDrive::FileRecovery::SettleNameClash() {
-  using enum FileExistsDecision;
-  const auto decided = [this](FileExistsDecision d) { return app_.fileExists == d; };
-  if (!decided(RenameAll) && !decided(OverwriteAll) && !decided(SkipAll) && !AskAboutClash()) return false;
-  if (decided(RenameAll)) {
-    target_ = ProposeCopyName(dirPath_, entry_.inode, target_);
-    return true;
-  }
-  if (decided(Rename)) return !Exists(dirFd_, target_);  // taken still: no free name was given
-  return decided(OverwriteAll) || decided(Overwrite);    // else Skip, Skip All, or no answer
-}
-
-bool CLinuxDrive::FileRecovery::AskAboutClash() {
-  // This file's own answer decides it: a question closed without one leaves the decisions of an
-  // earlier file in place, and those must not write over or rename this one.
-  FrameServices* frame = d_.frame;
-  bool answered = frame != nullptr && frame->GetPrompts().FileExists(dirPath_, target_, entry_.inode);
-  for (int asks = 0; answered && app_.fileExists == FileExistsDecision::Rename && asks < kMaxRenameAsks; ++asks) {
-    const std::string wanted = SafeRecoveredName(app_.newName, entry_.inode);
-    if (!Exists(dirFd_, wanted)) {
-      target_ = wanted;
-      break;
-    }
-    answered = frame->GetPrompts().FileExists(dirPath_, wanted, entry_.inode);
-  }
-  return answered;
 }
 
 bool CLinuxDrive::FileRecovery::CopyBlocks() {

@@ -93,6 +93,7 @@ bool CLinuxDrive::ReadInodeRecord(std::uint32_t inode, InodeCopy& record, bool* 
   if (!inodeRun_.active || !ReadFromInodeRun(tableSector, sectorInTable, sector)) {
     if (!ReadDriveSectors(tableSector + sectorInTable, sector, kSectorSize)) {
       ReportInodeTableSector(group, tableSector + sectorInTable);
+      if (readFailureStarts_ != 0) unreadInodeSectors_.insert(tableSector + sectorInTable);
       if (readFailed != nullptr) *readFailed = true;
       if (unreadSector != nullptr) *unreadSector = tableSector + sectorInTable;
     }

@@ -12,6 +12,7 @@ namespace ext2 {
 namespace {
 constexpr const char* kReadError = "Disk read error";
 constexpr const char* kEmptyInode = "Inode empty";
+constexpr const char* kUnreadInode = "Error reading inode";
 
 // "\"NAME\" (inode N)", or "inode N" when the name is not known.
 std::string FolderLabel(const std::string& name, std::uint32_t folder) {
@@ -20,14 +21,29 @@ std::string FolderLabel(const std::string& name, std::uint32_t folder) {
 }
 }  // namespace
 
+void CLinuxDrive::StartReadFailureRows() {
+  if (readFailureStarts_++ != 0) return;
+  readFailures_.Start();
+  emptyInodes_.Start();
+  unreadInodes_.Start();
+  unreadInodeSectors_.clear();
+}
+
 void CLinuxDrive::FinishReadFailureRows() {
+  if (readFailureStarts_ == 0 || --readFailureStarts_ != 0) return;
   const std::size_t counted = readFailures_.Finish();
   if (counted != 0) {
     Log(nullptr, (std::to_string(counted) + " more metadata blocks cannot be read").c_str(), kReadError, kIconEvent);
   }
+  const std::size_t unread = unreadInodes_.Finish();
+  if (unread != 0) {
+    Log(nullptr, (std::to_string(unread) + " more entries name an inode that cannot be read").c_str(), kUnreadInode,
+        kIconEvent);
+  }
   const std::size_t empty = emptyInodes_.Finish();
   if (empty != 0)
     Log(nullptr, (std::to_string(empty) + " more entries name an empty inode").c_str(), kEmptyInode, kIconEvent);
+  unreadInodeSectors_.clear();
 }
 
 void CLinuxDrive::ReportFolderBlock(const std::string& name, std::uint32_t folder, std::size_t index,
@@ -70,10 +86,16 @@ void CLinuxDrive::ReportShortBlockList(const std::string& name, std::uint32_t fo
 
 void CLinuxDrive::ReportEmptyInode(const std::string& name, std::uint32_t folder, const std::string& entryName,
                                    std::uint32_t inode) {
-  if (!emptyInodes_.Take(inode)) return;
+  // A record read as zeros from a sector that could not be read is not known to be empty.
+  std::uint16_t group = 0;
+  std::uint32_t sectorInTable = 0;
+  const bool located = LocateInode(inode, &group, &sectorInTable) >= 0 && group < descriptors.size();
+  const bool unread = located && unreadInodeSectors_.count(descriptors[group].inodeTableSector + sectorInTable) != 0;
+  if (!(unread ? unreadInodes_ : emptyInodes_).Take(inode)) return;
   const std::string text = "Entry \"" + entryName + "\" of folder " + FolderLabel(name, folder) + ": inode " +
-                           std::to_string(inode) + " is empty, its size, times and data are not known";
-  Log(nullptr, text.c_str(), kEmptyInode, kIconEvent);
+                           std::to_string(inode) + (unread ? " cannot be read" : " is empty") +
+                           ", its size, times and data are not known";
+  Log(nullptr, text.c_str(), unread ? kUnreadInode : kEmptyInode, kIconEvent);
 }
 
 void CLinuxDrive::ReportInodeTableSector(std::uint32_t group, std::uint64_t relativeSector) {

@@ -28,6 +28,15 @@ bool Exists(const std::string& directory, const std::string& name) {
   return ::lstat((directory + "/" + name).c_str(), &st) == 0;
 }
 
+// Whether NAME in the folder DIR_FD is something other than a folder: a file, a link, a device.
+bool TakenByNonFolder(int dirFd, const std::string& name) {
+  struct stat st {};
+  return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// A + B, or the largest amount when that does not fit.
+std::uint64_t SaturatingSum(std::uint64_t a, std::uint64_t b) { return b > UINT64_MAX - a ? UINT64_MAX : a + b; }
+
 // Whether a recovery of TYPE takes the file CHILD of a folder whose deleted flag is FOLDER_DELETED.
 bool TakesFile(const ListedEntry& child, std::uint8_t type, std::uint32_t folderDeleted) {
   switch (type) {
@@ -100,8 +109,10 @@ std::uint64_t CLinuxDrive::BytesToRecover(std::uint8_t type) const {
       if (!InRecovery(*c, type)) continue;
       if (c->IsFolder()) {
         if (done.insert(c->inode).second) pending.emplace_back(c->inode, c->deleted);
-      } else if (WritesFile(*c, type, folderDeleted)) {
-        bytes += c->size;
+      } else if (WritesFile(*c, type, folderDeleted) && c->size <= LargestMappedSize()) {
+        // A larger size is no file this drive holds: it is refused when its turn comes, and
+        // counts nothing here.
+        bytes = SaturatingSum(bytes, c->size);
       }
     }
   }
@@ -165,6 +176,9 @@ class CLinuxDrive::RecoveryRun {
   void Enter(std::uintptr_t item, std::uint32_t folder, int parentFd, const std::string& name, const std::string* key,
              std::uint32_t folderDeleted);
   void RecoverFiles(const std::vector<ListedEntry*>& children, std::uint32_t folderDeleted, int dirFd);
+  // The files this recovery takes in FOLDER (deleted flag FOLDER_DELETED) and in the folders below
+  // it that it has not entered: those a folder that cannot be made leaves unwritten.
+  std::uint32_t FilesBelow(std::uint32_t folder, std::uint32_t folderDeleted) const;
   // The next subfolder of TOP to enter; null when there is none left (or Stop came).
   ListedEntry* NextFolder(Open& top);
   // Leaves the folder at the top of the stack, its subfolders done.
@@ -251,15 +265,31 @@ void CLinuxDrive::RecoveryRun::Enter(std::uintptr_t item, std::uint32_t folder, 
                                      const std::string* key, std::uint32_t folderDeleted) {
   foldersDone_.insert(folder);
   std::vector<ListedEntry*> children = ChildrenOf(folder);
-  const int fd = platform::OpenFolderBelow(parentFd, name);
+  std::string made = name;
+  if (parentFd != AT_FDCWD && TakenByNonFolder(parentFd, name)) {
+    // A file (or a link) holds the name: the answer to the clash serves the folder as it serves files.
+    switch (d_.SettleNameClash(parentFd, here_, folder, made)) {
+      case ClashAnswer::kSkip:
+        d_.Log(nullptr, (here_ + "/" + name).c_str(), "Skipped", kIconNone);
+        return;
+      case ClashAnswer::kWriteOver:
+        ::unlinkat(parentFd, made.c_str(), 0);  // when it stays, the folder cannot be made and says so
+        break;
+      case ClashAnswer::kRenamed:
+        break;
+    }
+  }
+  const int fd = platform::OpenFolderBelow(parentFd, made);
   const std::size_t parentLength = here_.size();
   if (parentFd != AT_FDCWD) here_ += '/';
-  here_ += name;
+  here_ += made;
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0) {
     if (fd >= 0) ::close(fd);
-    // Nothing below this folder can be written: say which folder, and go on with the next one.
+    // Nothing below this folder can be written: say which folder, count the files it would have
+    // held, and go on with the next one.
     ++d_.unwrittenFolders;
+    d_.unwrittenFiles += FilesBelow(folder, folderDeleted);
     d_.Log(nullptr, ("Disk write error, folder and its contents not recovered: " + here_).c_str(),
            "Error creating folder", kIconAborted);
     here_.resize(parentLength);
@@ -286,6 +316,25 @@ void CLinuxDrive::RecoveryRun::RecoverFiles(const std::vector<ListedEntry*>& chi
     if (child->IsFolder()) continue;
     if (TakesFile(*child, type_, folderDeleted)) last_ = d_.RecoverFile(*child, type_, folderDeleted, dirFd, here_);
   }
+}
+
+std::uint32_t CLinuxDrive::RecoveryRun::FilesBelow(std::uint32_t folder, std::uint32_t folderDeleted) const {
+  std::uint32_t files = 0;
+  std::unordered_set<std::uint32_t> seen{folder};
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pending{{folder, folderDeleted}};  // inode, deleted flag
+  while (!pending.empty()) {
+    const auto [at, atDeleted] = pending.back();
+    pending.pop_back();
+    for (const ListedEntry* c : ChildrenOf(at)) {
+      if (c->IsFolder()) {
+        if (foldersDone_.count(c->inode) == 0 && seen.insert(c->inode).second)
+          pending.emplace_back(c->inode, c->deleted);
+      } else if (d_.WritesFile(*c, type_, atDeleted)) {
+        ++files;
+      }
+    }
+  }
+  return files;
 }
 
 ListedEntry* CLinuxDrive::RecoveryRun::NextFolder(Open& top) {
@@ -335,7 +384,10 @@ void CLinuxDrive::RecoveryRun::ReopenParent(int childFd) {
     const std::string text =
         "Disk write error, folder and its contents not recovered: " + here_.substr(0, parent.pathLength);
     d_.Log(nullptr, text.c_str(), "Error creating folder", kIconAborted);
-    parent.next = parent.children.size();
+    for (; parent.next < parent.children.size(); ++parent.next) {
+      const ListedEntry* c = parent.children[parent.next];
+      if (c->IsFolder() && foldersDone_.count(c->inode) == 0) d_.unwrittenFiles += FilesBelow(c->inode, c->deleted);
+    }
   }
   firstOpen_ = stack_.size() - 1;
 }

@@ -42,6 +42,46 @@ TEST(MetadataReadErrors, UnreadableInodeTableSectorGivesOneRowNamingItsInodes) {
   EXPECT_EQ(d.host.log.back().text, "Process completed");
 }
 
+TEST(MetadataReadErrors, EntriesWhoseInodeCannotBeReadSaySoAndNotThatItIsEmpty) {
+  TinyExt2 fs;
+  fs.Dir(2, {40});
+  fs.Dots(40, 2, 2);
+  fs.Record(40, 24, 17, 12, "a", 1);  // inode 17 lies in the unreadable sector 14
+  fs.Record(40, 36, 25, 12, "z", 1);  // inode 25: a readable sector, its record all zeros
+  fs.Record(40, 48, 12, 1024 - 48, "c", 1);
+  fs.File(12, 5);
+  fs.File(17, 5);
+  OpenedDrive d(fs.bytes);
+  FailSector(*d.disk, TinyExt2::kInodeTable * 2 + 4);
+  d.Build();
+  std::vector<std::string> texts;
+  for (const LogRow& r : d.host.log) {
+    if (r.text.rfind("Entry ", 0) == 0) texts.push_back(r.text + " / " + r.status);
+  }
+  EXPECT_EQ(
+      texts,
+      (Names{"Entry \"a\" of folder \"Root\" (inode 2): inode 17 cannot be read, its size, times and data are not "
+             "known / Error reading inode",
+             "Entry \"z\" of folder \"Root\" (inode 2): inode 25 is empty, its size, times and data are not known / "
+             "Inode empty"}));
+}
+
+TEST(MetadataReadErrors, AnUnreadableRootInodeGivesOneRowForItsBlock) {
+  // The root's inode lies in the table's first block: the walk and the search for lost folders
+  // that follows it in the same process meet the block, which is named once.
+  TinyExt2 fs;
+  fs.Dir(2, {40});
+  fs.Dots(40, 2, 2);
+  fs.Record(40, 24, 12, 1024 - 24, "c", 1);
+  fs.File(12, 5);
+  OpenedDrive d(fs.bytes);
+  FailSector(*d.disk, TinyExt2::kInodeTable * 2);
+  d.Build();
+  const auto rows = RowsWithStatus(d.host, "Disk read error");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].text, "Inode table block 5 (inodes 1 to 8): cannot be read");
+}
+
 TEST(MetadataReadErrors, ManyUnreadableBlocksGiveRowsUpToABoundAndThenACount) {
   // 1024 inodes of 128 bytes: a table of 128 blocks, from block 5 to 132, all unreadable.
   TinyExt2 fs(2048, 1024);

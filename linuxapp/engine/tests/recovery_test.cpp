@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -826,14 +829,52 @@ TEST_F(Recovery, FreeSpaceMustHoldWhatThisRecoveryWrites) {
   EXPECT_EQ(
       d.host.messages.back().text,
       "Insufficient disk space on destination media\n\nRequired Space:     8192 MB\nAvailable Space:     5120 MB");
-  // 4 PiB, as a damaged inode may claim: more megabytes than 31 bits hold.
-  for (auto& e : d.host.entries) {
-    if (e.inode == 13) e.size = std::uint64_t{1} << 52;
+  // Sizes past what the block map of 1 KiB blocks addresses (12 + 256 + 256^2 + 256^3 blocks), as
+  // a damaged or forged inode claims them, count nothing: neither alone (2^63 would refuse every
+  // recovery) nor summed with the others (a claim that wraps the sum would hide a shortfall).
+  const std::uint64_t mapped = (12 + 256 + 65536 + 16777216ull) * 1024;
+  struct Claim {
+    const char* what;
+    std::uint64_t size;  // of the empty file, inode 16
+    std::uint64_t free;
+    const char* refusal;  // empty: the recovery runs
+  } claims[] = {
+      {"2^63", std::uint64_t{1} << 63, 5u << 20, ""},
+      {"a wrap to 50 bytes", 0 - std::uint64_t{3000}, 1000,
+       "Insufficient disk space on destination media\n\nRequired Space:        0 MB\nAvailable Space:        0 MB"},
+      {"the largest size mapped", mapped, std::uint64_t{5} << 30,
+       "Insufficient disk space on destination media\n\nRequired Space:    16448 MB\nAvailable Space:     5120 MB"},
+  };
+  for (const Claim& c : claims) {
+    SCOPED_TRACE(c.what);
+    std::string a, b;
+    OpenedDrive d(SmallTree(a, b).bytes);
+    d.Build();
+    for (auto& e : d.host.entries) {
+      if (e.inode == 16) e.size = c.size;
+    }
+    g_free = c.free;
+    const fs::path out = dest / (std::string("claim ") + c.what);
+    fs::create_directories(out);
+    const bool runs = c.refusal[0] == 0;
+    EXPECT_EQ(RecoverFiles(d.host, d.drive, kRecoverAll, out.string()), runs ? 1 : 0);
+    if (!runs) {
+      EXPECT_EQ(d.host.messages.back().text, c.refusal);
+      continue;
+    }
+    // The files beside the claim are written; the claim has its row and is not recovered.
+    EXPECT_EQ(ReadFile(out / "#Root/docs/a.txt"), a);
+    EXPECT_EQ(ReadFile(out / "#Root/docs/b.bin"), b);
+    EXPECT_FALSE(fs::exists(out / "#Root/empty"));
+    EXPECT_EQ(ClosingStatus(d.host.log, out.string() + "/#Root/empty"), "Error reading file");
+    const auto row = std::find_if(d.host.log.begin(), d.host.log.end(), [](const LogRow& r) {
+      return r.text ==
+             "File size 9223372036854775808 exceeds the 17247252480 bytes this drive's block map can "
+             "address, file not recovered";
+    });
+    EXPECT_NE(row, d.host.log.end());
+    EXPECT_EQ(d.host.log.back().text, "Process completed, 3 file(s) recovered, 1 not recovered");
   }
-  EXPECT_EQ(RecoverFiles(d.host, d.drive, kRecoverAll, dest.string()), 0);
-  EXPECT_EQ(
-      d.host.messages.back().text,
-      "Insufficient disk space on destination media\n\nRequired Space: 4294967296 MB\nAvailable Space:     5120 MB");
   SetFreeSpaceQuery(nullptr);
 }
 
@@ -841,30 +882,50 @@ TEST_F(Recovery, FreeSpaceMustHoldWhatThisRecoveryWrites) {
 
 namespace {
 
-// A folder that cannot be made is named in an error row and its contents are left; the end of the
-// recovery says how much could not be written.
+// Folders made from here on fail as on a destination without free inodes, once this many more
+// were made (-1: no bound). Every folder a recovery makes below its top folder is made here.
+int g_foldersLeft = -1;
+
+}  // namespace
+
+extern "C" int mkdirat(int dirFd, const char* path, mode_t mode) noexcept {
+  if (g_foldersLeft == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  if (g_foldersLeft > 0) --g_foldersLeft;
+  return static_cast<int>(::syscall(SYS_mkdirat, dirFd, path, mode));
+}
+
+namespace {
+
+// A folder that cannot be made is named in an error row and its contents are left, counted with
+// the files not written; the end of the recovery says how much could not be written.
 TEST_F(Recovery, UnwritableFoldersAndFilesAreReportedAndTheWalkGoesOn) {
   struct Case {
     const char* name;
     bool folderInTheWay;  // a folder where the file c.txt would go
-    std::string endRow;
+    std::string incomplete, end;
   };
-  for (const Case& c : {Case{"a file where a folder goes", false,
-                             "Recovery incomplete, 1 folder(s) and 0 file(s) could not be written"},
+  for (const Case& c : {Case{"a folder that cannot be made", false,
+                             "Recovery incomplete, 1 folder(s) and 2 file(s) could not be written",
+                             "Process completed, 2 file(s) recovered, 2 not recovered"},
                         Case{"and a folder where a file goes", true,
-                             "Recovery incomplete, 1 folder(s) and 1 file(s) could not be written"}}) {
+                             "Recovery incomplete, 1 folder(s) and 3 file(s) could not be written",
+                             "Process completed, 1 file(s) recovered, 3 not recovered"}}) {
     SCOPED_TRACE(c.name);
     std::string a, b;
     OpenedDrive d(SmallTree(a, b).bytes);
     d.Build();
     const fs::path out = dest / (c.folderInTheWay ? "2" : "1");
-    fs::create_directories(out / "#Root");
+    fs::create_directories(out);
     if (c.folderInTheWay) fs::create_directories(out / "#Root/c.txt");
-    std::ofstream(out / "#Root/docs") << "in the way";
     d.host.onExists = FileExistsDecision::Overwrite;
     d.host.log.clear();
-    ASSERT_EQ(RecoverFiles(d.host, d.drive, kRecoverAll, out.string()), 1);
-    EXPECT_EQ(ReadFile(out / "#Root/docs"), "in the way");
+    g_foldersLeft = 1;  // "#Root" is made (or found), "docs" is not
+    const int ran = RecoverFiles(d.host, d.drive, kRecoverAll, out.string());
+    g_foldersLeft = -1;
+    ASSERT_EQ(ran, 1);
     EXPECT_EQ(App().processRunning, 0);
     const auto folderRow = std::find_if(d.host.log.begin(), d.host.log.end(),
                                         [](const LogRow& r) { return r.status == "Error creating folder"; });
@@ -872,14 +933,15 @@ TEST_F(Recovery, UnwritableFoldersAndFilesAreReportedAndTheWalkGoesOn) {
     EXPECT_EQ(folderRow->text,
               "Disk write error, folder and its contents not recovered: " + out.string() + "/#Root/docs");
     EXPECT_EQ(folderRow->icon, kIconAborted);
-    EXPECT_EQ(BeforeEndRow(d.host.log).text, c.endRow);
+    EXPECT_EQ(BeforeEndRow(d.host.log).text, c.incomplete);
     EXPECT_EQ(BeforeEndRow(d.host.log).status.rfind("Completed on ", 0), 0u);
     EXPECT_EQ(BeforeEndRow(d.host.log).icon, kIconAborted);
+    EXPECT_EQ(d.host.log.back().text, c.end);
     EXPECT_EQ(d.host.log.back().icon, kIconEvent);
-    // Only c.txt, where it could be written, and the empty file join the file that was in the way.
+    // Only c.txt, where it could be written, and the empty file are written.
     std::size_t files = 0;
     for (const auto& p : fs::recursive_directory_iterator(out)) files += p.is_regular_file();
-    EXPECT_EQ(files, c.folderInTheWay ? 2u : 3u);
+    EXPECT_EQ(files, c.folderInTheWay ? 1u : 2u);
     EXPECT_EQ(c.folderInTheWay ? fs::is_directory(out / "#Root/c.txt") : ReadFile(out / "#Root/c.txt") == "z", true);
   }
   // A recovery that wrote everything ends without that row: its last file, then the end row.
@@ -891,6 +953,55 @@ TEST_F(Recovery, UnwritableFoldersAndFilesAreReportedAndTheWalkGoesOn) {
   EXPECT_EQ(BeforeEndRow(d.host.log).status, "Completed");
   EXPECT_EQ(d.host.log.back().text, "Process completed, 4 file(s) recovered, 0 not recovered");
   EXPECT_EQ(d.host.log.back().icon, kIconCompleted);
+}
+
+// A file (or link) where a folder goes is a name clash: the answer given serves the folder as it
+// serves files, and the folder is written over it, under a copy name, or left with its contents.
+TEST_F(Recovery, AFileWhereAFolderGoesIsANameClashAnsweredAsForFiles) {
+  using enum FileExistsDecision;
+  struct Case {
+    FileExistsDecision answer;
+    const char* folder;  // where docs is written; empty when it is skipped
+    bool link;           // a link holds the name, not a file
+  } cases[] = {
+      {Overwrite, "docs", false},
+      {OverwriteAll, "docs", true},
+      {Rename, "Copy_12_docs", false},
+      {RenameAll, "Copy_12_docs", true},
+      {Skip, "", false},
+      {SkipAll, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    std::string a, b;
+    OpenedDrive d(SmallTree(a, b).bytes);
+    d.Build();
+    const fs::path out = dest / std::to_string(static_cast<int>(c.answer));
+    fs::create_directories(out / "#Root");
+    if (c.link) {
+      fs::create_symlink("/nowhere", out / "#Root/docs");
+    } else {
+      std::ofstream(out / "#Root/docs") << "in the way";
+    }
+    d.host.onExists = c.answer;
+    ASSERT_EQ(RecoverFiles(d.host, d.drive, kRecoverAll, out.string()), 1);
+    const std::string folder = c.folder;
+    if (folder.empty()) {
+      EXPECT_TRUE(c.link ? fs::is_symlink(out / "#Root/docs") : ReadFile(out / "#Root/docs") == "in the way");
+      const auto skipped = std::find_if(d.host.log.begin(), d.host.log.end(),
+                                        [&](const LogRow& r) { return r.text == out.string() + "/#Root/docs"; });
+      ASSERT_NE(skipped, d.host.log.end());
+      EXPECT_EQ(skipped->status, "Skipped");
+      EXPECT_EQ(d.host.log.back().text, "Process completed, 2 file(s) recovered, 0 not recovered");
+      continue;
+    }
+    EXPECT_EQ(ReadFile(out / "#Root" / folder / "a.txt"), a);
+    EXPECT_EQ(ReadFile(out / "#Root" / folder / "b.bin"), b);
+    if (folder != "docs") {
+      EXPECT_TRUE(c.link ? fs::is_symlink(out / "#Root/docs") : ReadFile(out / "#Root/docs") == "in the way");
+    }
+    EXPECT_EQ(d.host.log.back().text, "Process completed, 4 file(s) recovered, 0 not recovered");
+  }
 }
 
 }  // namespace

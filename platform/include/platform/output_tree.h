@@ -28,7 +28,8 @@ std::string FitNameLength(const std::string& name);
 
 // The series of names a recovered file is written under when NAME is taken in its folder; NUMBER
 // tells the entry on its medium (an inode, an extent). Name K of it: "Copy_" NUMBER "_" NAME for
-// K = 0, else "Copy" K "_" NUMBER "_" NAME.
+// K = 0, else "Copy" K "_" NUMBER "_" NAME; fitted to kMaxNameBytes as FitNameLength fits it, so that
+// a name that was just short enough still has a copy name the destination takes.
 std::string CopyName(unsigned k, std::uint32_t number, const std::string& name);
 // The first name of the series for which TAKEN is false (of the first 100,000).
 std::string ProposeCopyName(std::uint32_t number, const std::string& name,

@@ -2,9 +2,10 @@
 """Recover Deleted on the sample disk's second drive writes the deleted files' bytes as they were
 before debugfs removed them: the files under "Deleted Files" hold exactly the removed files' bytes.
 On an ext3 drive whose files were deleted as the kernel deletes them there (size and block pointers
-cleared, then the inode freed with its deletion time and the name removed; built by debugfs in a
-temporary folder), Recover Deleted writes none of them, says in one row how many there were and why,
-and ends with its end row.
+cleared, then the inode freed with its deletion time and the name removed; a fast symbolic link keeps
+its size, its text cleared with the block pointers it lies in; built by debugfs in a temporary
+folder), Recover Deleted writes none of them, says in one row how many there were and why, and ends
+with its end row.
 
   check_deleted_recovery.py PROBE FIXTURES
 """
@@ -19,6 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOOLS = os.path.join(HERE, "..", "..", "..", "tools", "fixtures")
 DELETED = ["docs/old-report.txt", "projects/src/util.h", "projects/build.log", "photos/summer/beach 02.jpg"]
 EXT3_DELETED = ["d/one.txt", "d/two.bin", "three.log"]
+EXT3_LINK, LINK_TEXT = "d/link", "../usr/share/doc/a-target/of-40"  # a fast link: its text in the inode
 GONE_ROW = "%d deleted file(s) not recovered: their data blocks are no longer recorded (ext3 clears them on delete)"
 
 
@@ -29,6 +31,7 @@ def ext3_deleted(work):
     for i, path in enumerate(EXT3_DELETED + ["d/kept.txt"]):
         with open(os.path.join(tree, path), "wb") as f:
             f.write(bytes((k * 7 + i) % 250 + 1 for k in range(300 + 20000 * i)))  # the largest one has an indirect block
+    os.symlink(LINK_TEXT, os.path.join(tree, EXT3_LINK))
     disk = os.path.join(work, "ext3.img")
     with open(disk, "wb") as f:
         f.truncate((1 << 20) + (4 << 20))
@@ -43,6 +46,9 @@ def ext3_deleted(work):
         commands.append('kill_file "%s"' % path)
         commands += ['sif "%s" block[%d] 0' % (path, i) for i in range(15)]
         commands += ['sif "%s" size 0' % path, 'sif "%s" blocks 0' % path, 'unlink "%s"' % path]
+    commands.append('kill_file "%s"' % EXT3_LINK)
+    commands += ['sif "%s" block[%d] 0' % (EXT3_LINK, i) for i in range(15)]
+    commands.append('unlink "%s"' % EXT3_LINK)
     subprocess.run(["debugfs", "-w", "-f", "-", fs], input="".join(c + "\n" for c in commands).encode(), check=True,
                    env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return disk
@@ -56,7 +62,8 @@ def check_ext3(probe_path, work):
     run = probe.run(probe_path, [disk], ["partitions", "open", "0", "deleted-lost", "tree", "recover", "deleted", out],
                     timeout=60)
     listed = [e for e in run.entries if e[-1].startswith(b"Inode #")]
-    fails.expect(len(listed) >= len(EXT3_DELETED), "%d deleted entries listed" % len(listed))
+    fails.expect(len(listed) >= len(EXT3_DELETED) + 1, "%d deleted entries listed" % len(listed))
+    fails.expect(any(e[6] == len(LINK_TEXT) for e in listed), "the link is not listed with its size")
     written = [os.path.join(d, f) for d, _, files in os.walk(out) for f in files]
     fails.expect(written == [], "files written: %r" % written)
     texts = [r[2] for r in run.logs]

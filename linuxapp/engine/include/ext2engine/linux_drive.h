@@ -10,6 +10,7 @@
 
 #include "ext2engine/drive_search.h"
 #include "ext2engine/entry_node.h"
+#include "ext2engine/ext2_layout.h"
 #include "ext2engine/ports.h"
 #include "ext2engine/read_failure_rows.h"
 #include "ext2engine/recovery.h"
@@ -126,12 +127,12 @@ class CLinuxDrive {
   void BuildDirectoryTree();
 
   // Rows of the metadata reads that fail while a walk or an inode-table search runs
-  // (read_failures.cpp): one for each block, the first ReadFailureRows::kRowsShown in full.
-  void StartReadFailureRows() {
-    readFailures_.Start();
-    emptyInodes_.Start();
-  }
-  // Logs how many failed blocks got no row of their own, if any, and ends the rows.
+  // (read_failures.cpp): one for each block, the first ReadFailureRows::kRowsShown in full. A
+  // start within a process that has started them (a search that is a phase of the tree's
+  // building) goes on with its rows: a block named once is not named again.
+  void StartReadFailureRows();
+  // Ends what the matching start began; the outermost logs how many failed blocks got no row of
+  // their own, if any, and ends the rows.
   void FinishReadFailureRows();
   // Block INDEX of folder FOLDER (named NAME; empty when the name is not known), drive block BLOCK,
   // could not be read, or (DAMAGED) holds no "." and ".." though it is the folder's block 0.
@@ -143,7 +144,8 @@ class CLinuxDrive {
   // its size asks for SIZED: the row names the first missing block and the pointer block it lies under.
   void ReportShortBlockList(const std::string& name, std::uint32_t folder, const InodeCopy& raw, std::size_t listed,
                             std::uint64_t sized);
-  // The entry ENTRY_NAME of folder FOLDER (named NAME) names inode INODE, whose record is all zeros.
+  // The entry ENTRY_NAME of folder FOLDER (named NAME) names inode INODE, whose record is all zeros:
+  // the inode is empty, or its sector of the inode table could not be read.
   void ReportEmptyInode(const std::string& name, std::uint32_t folder, const std::string& entryName,
                         std::uint32_t inode);
   // The sector RELATIVE_SECTOR of the inode table of group GROUP (from 0) could not be read.
@@ -187,7 +189,8 @@ class CLinuxDrive {
   // File recovery and name filters (recovery.cpp, file_filters.cpp).
   // The number of listed entries whose check is 1.
   std::uint32_t CountCheckedEntries() const;
-  // The bytes a recovery of TYPE writes: the sizes of the files it takes, after the name filters.
+  // The bytes a recovery of TYPE writes: the sizes of the files it takes, after the name filters,
+  // without sizes past LargestMappedSize (refused as no file of this drive); at most UINT64_MAX.
   std::uint64_t BytesToRecover(std::uint8_t type) const;
   // Recovers the folder INODE into the folder PATH (made when missing) and, by TYPE, its files and
   // subfolders below it. 1 when the last file or folder handled was written or skipped.
@@ -202,6 +205,14 @@ class CLinuxDrive {
   // in smaller parts, each with its retries.
   int ReadDriveSectorsOnce(std::uint64_t relativeSector, void* buffer, std::uint32_t bytes);
   std::uint32_t BlockSize() const { return sectorsPerBlock * 512u; }
+  // The largest file size the block map of this drive's block size addresses: 12 direct blocks,
+  // then b, b^2 and b^3 blocks under the indirect pointers (b = block size / 4). No bound before
+  // the block size is known.
+  std::uint64_t LargestMappedSize() const {
+    if (BlockSize() == 0) return UINT64_MAX;
+    const std::uint64_t b = BlockSize() / 4;
+    return (kDirectBlocks + b + b * b + b * b * b) * BlockSize();
+  }
   std::uint32_t BlockCount() const { return sectorsPerBlock == 0 ? 0 : sectorCount / sectorsPerBlock; }
   bool HasGeometry() const { return sectorsPerBlock == 2 || sectorsPerBlock == 4 || sectorsPerBlock == 8; }
 
@@ -302,7 +313,11 @@ class CLinuxDrive {
   };
   InodeTableRun inodeRun_;
   ReadFailureRows readFailures_;
-  ReadFailureRows emptyInodes_;  // the rows of entries whose inode is all zeros, keyed by inode
+  ReadFailureRows emptyInodes_;   // the rows of entries whose inode is all zeros, keyed by inode
+  ReadFailureRows unreadInodes_;  // the same for entries whose inode cannot be read
+  int readFailureStarts_ = 0;     // starts of the rows not yet finished
+  // Sectors of the inode tables (relative to the drive) that could not be read while the rows run.
+  std::unordered_set<std::uint64_t> unreadInodeSectors_;
   bool ReadFromInodeRun(std::uint64_t tableSector, std::uint32_t sectorInTable, std::uint8_t* sector);
   class RecoveryRun;
   class FileRecovery;
@@ -316,6 +331,18 @@ class CLinuxDrive {
   int RecoverFile(ListedEntry& entry, std::uint8_t type, std::uint32_t folderDeleted, int dirFd,
                   const std::string& dirPath);
   void MarkHandled(ListedEntry& entry, std::uint8_t type);
+  // What the answer to a name clash makes of an entry whose name is taken in its destination folder.
+  enum class ClashAnswer {
+    kWriteOver,  // written over what holds the name
+    kRenamed,    // written under the free name it was given
+    kSkip,       // not written
+  };
+  // The name TARGET of the entry INODE is taken in the folder DIR_FD (at DIR_PATH): the answer
+  // given for all entries, or else this entry's own (asked now), decides. kRenamed sets TARGET.
+  ClashAnswer SettleNameClash(int dirFd, const std::string& dirPath, std::uint32_t inode, std::string& target);
+  // Asks about the entry until the answer names a free name (TARGET becomes it) or is not Rename;
+  // false when the question was closed without an answer.
+  bool AskAboutClash(int dirFd, const std::string& dirPath, std::uint32_t inode, std::string& target);
   struct BlockWalk;
   void WalkInodePointers(const InodeCopy& inode, BlockWalk& walk);
   void WalkIndirectBlock(std::uint32_t block, int level, BlockWalk& walk);
