@@ -72,7 +72,8 @@ class Recovery final : public CdRecoveryWriter {
 
   // Disables the commands, resets the counts, starts the bar over STEPS and makes the destination.
   void Start(std::size_t steps);
-  // The status row of the files saved and not recovered whole.
+  // The end row: the files saved and the folders written into, and those not recovered whole and
+  // not written, when there are any.
   void ReportStatus();
   // Leaves every folder, the destination too, and ends the bar.
   void Finish();

@@ -36,9 +36,9 @@ class OpenFolders {
 
  private:
   struct Level {
-    int fd;              // -1 while closed, or when not made or lost
-    bool closed;         // made, and closed to keep the bound: opened again on the way up
-    dev_t device;        // which folder it is, to know it again
+    int fd;        // -1 while closed, or when not made or lost
+    bool closed;   // made, and closed to keep the bound: opened again on the way up
+    dev_t device;  // which folder it is, to know it again
     ino_t inode;
   };
 
