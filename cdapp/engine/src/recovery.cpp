@@ -1,6 +1,7 @@
 // Recovery of marked, all or deleted CD files: the writer the tree view's walk hands its folders
-// to. Each destination folder is open below its parent, so paths of any length are written,
-// nothing is written outside the destination and no link is followed.
+// to. Each destination folder is opened below its parent (a bounded number of them held open at
+// any depth), so paths of any length are written, nothing is written outside the destination and
+// no link is followed.
 #include "cdengine/recovery.h"
 
 #include <fcntl.h>
@@ -10,12 +11,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "platform/open_folders.h"
 #include "platform/output_file.h"
 #include "platform/output_tree.h"
 
@@ -45,11 +48,14 @@ std::vector<FileSection> ExtentsOf(const TreeItemNode& node) {
   return {{node.key, static_cast<std::uint32_t>(std::min<std::uint64_t>(node.size, 0xFFFFFFFFu))}};
 }
 
-bool MakeDirectory(const std::string& path) {
-  if (::mkdir(path.c_str(), 0755) == 0) return true;
-  if (errno != EEXIST) return false;
+// Why the folder NAME below DIR_FD could not be made or opened, ERROR being the failure's errno.
+std::string WhyNoFolder(int dirFd, const std::string& name, int error) {
   struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISLNK(st.st_mode)) return "Name Taken by a Link";
+    if (!S_ISDIR(st.st_mode)) return "Name Taken by a File";
+  }
+  return std::strerror(error);
 }
 
 class Recovery final : public CdRecoveryWriter {
@@ -66,7 +72,8 @@ class Recovery final : public CdRecoveryWriter {
 
   // Disables the commands, resets the counts, starts the bar over STEPS and makes the destination.
   void Start(std::size_t steps);
-  // The status row of the files saved and not recovered whole.
+  // The end row: the files saved and the folders written into, and those not recovered whole and
+  // not written, when there are any.
   void ReportStatus();
   // Leaves every folder, the destination too, and ends the bar.
   void Finish();
@@ -76,12 +83,12 @@ class Recovery final : public CdRecoveryWriter {
   bool StopAsked() const override { return app_.recoveryStop != 0; }
   CdFolderEntered EnterFolder(const std::string& name, std::uint32_t key, bool marked, bool isRoot) override;
   void LeaveFolder() override {
-    if (dirFds_.back() >= 0) ::close(dirFds_.back());
-    dirFds_.pop_back();
+    const bool found = folders_.Pop();
     dirs_.pop_back();
+    if (!found) FolderNotWritten(CurrentDirectory(), "Moved While Written");
   }
   void LeaveFolders() override {
-    while (!dirFds_.empty()) LeaveFolder();
+    while (!dirs_.empty()) LeaveFolder();
   }
   void UpdateMarkedPane() override { frame_.UpdateMarkedPane(); }
 
@@ -98,18 +105,31 @@ class Recovery final : public CdRecoveryWriter {
   // Writes the chosen files of the folder with KEY; false when Stop came among them.
   bool RecoverDirectoryFiles(std::uint32_t key, CdFolderEntered& entered);
   void SaveRecoveredFile(TreeItemNode& node);
-  // The name NODE is written under in the current folder: its own, or, when this recovery has
-  // written that name in the folder already (two entries of one folder named alike, on a damaged
-  // or hostile disc), the first free name of the Copy series, so that neither is written over.
-  std::string OutputName(const TreeItemNode& node);
+  struct FolderNames;
+  // The names this recovery has written in the destination folder DIR_FD; null when it cannot be told.
+  FolderNames* NamesOf(int dirFd);
+  // The name the entry NAME with KEY, a folder when FOLDER, is written under in the current
+  // folder, whose names are NAMES: its own, or the first free name of the Copy series when its own
+  // is taken: by a file this recovery wrote there (two entries of one folder named alike, on a
+  // damaged or hostile disc) or by something of another kind (a file where a folder goes, a folder
+  // or a link where a file goes), so that neither is written over. A file of the name that was
+  // there before is written over, a folder of the name written into.
+  std::string OutputName(const std::string& name, std::uint32_t key, bool folder, FolderNames* names);
+  // The folder at PATH could not be made, or entered again, for the reason WHY: its row, and the
+  // count of the end row.
+  void FolderNotWritten(const std::string& path, const std::string& why);
   // Bytes of the extent at SECTOR of LENGTH bytes that the medium holds.
   std::uint64_t BytesOnMedium(std::uint32_t sector, std::uint64_t length) const;
+  // Whether the disc bears out that the extent at SECTOR of LENGTH bytes runs past the medium's
+  // end as far as it claims: it lies within the volume, the medium holds at least half the
+  // volume, and no other extent the disc lists (a file's or a folder's) starts inside it.
+  bool CutExtentBorneOut(std::uint32_t sector, std::uint64_t length);
   // Copies the file's bytes, each of its extents in turn, into FD; false when a write failed or
   // came short, or Stop came in the middle of the file.
   bool CopyFileSections(int fd, const TreeItemNode& node);
-  // Copies the extent at the read offset of LENGTH recorded bytes. An extent that lies within the
-  // volume's recorded size is written at its length, with 0xF6 for what the medium does not hold
-  // (a cut disc); one that claims more than the volume is written as far as the medium holds it.
+  // Copies the extent at the read offset of LENGTH recorded bytes. An extent the disc bears out
+  // past the medium's end (CutExtentBorneOut) is written at its length, with 0xF6 for what the
+  // medium does not hold (a cut disc); any other is written as far as the medium holds it.
   bool CopyFileExtent(int fd, std::uint64_t length);
   // Reads N bytes at OFFSET into the run buffer: in one attempt, and when that fails or comes
   // short, the rest sector by sector with the retries, so that a bad sector costs only its own
@@ -118,8 +138,7 @@ class Recovery final : public CdRecoveryWriter {
   void StepFiles() { frame_.StepProgress(r_.filesSaved, 0, nullptr, 0, 0, 0); }
   void Close() {
     LeaveFolders();
-    if (destinationFd_ >= 0) ::close(destinationFd_);
-    destinationFd_ = -1;
+    folders_.Clear();
   }
 
   CCDReader& r_;
@@ -130,15 +149,18 @@ class Recovery final : public CdRecoveryWriter {
   std::string destination_;
   int mode_;
   std::vector<std::string> dirs_;  // folders below the destination of the folder being written
-  // The destination and each of dirs_, open; -1 where it could not be made (a name taken by a
-  // file or a link), and nothing is created below it.
-  int destinationFd_ = -1;
-  std::vector<int> dirFds_;
+  // The destination and each of dirs_; a level that could not be made has nothing made below it.
+  platform::OpenFolders folders_;
+  std::uint32_t foldersNotWritten_ = 0;
   // Files not recovered whole, for any reason: not written whole, or a read that failed or came short.
   std::uint32_t filesNotWhole_ = 0;
   bool stoppedInFile_ = false;     // Stop came while the file being saved was copied
   std::vector<std::uint8_t> run_;  // the run being copied; one buffer for the whole recovery
   std::uint64_t mediumBytes_ = 0;  // the medium's size, taken once at the start
+  // The first sector of every extent the disc lists, in order; taken when a file first runs past
+  // the medium's end.
+  std::vector<std::uint32_t> extentStarts_;
+  bool extentStartsTaken_ = false;
   // The names this recovery has written in each destination folder (by device and inode: two disc
   // folders of one name are one destination folder), and those of the folder being written. For
   // each extent and name given a Copy name, the next name of its series to try: a disc of many
@@ -149,10 +171,8 @@ class Recovery final : public CdRecoveryWriter {
   };
   std::map<std::pair<dev_t, ino_t>, FolderNames> namesWritten_;
   FolderNames* folderNames_ = nullptr;
-  bool Writable() const {
-    return destinationFd_ >= 0 && std::find(dirFds_.begin(), dirFds_.end(), -1) == dirFds_.end();
-  }
-  int CurrentFd() const { return dirFds_.empty() ? destinationFd_ : dirFds_.back(); }
+  bool Writable() const { return folders_.Deepest() >= 0; }
+  int CurrentFd() const { return folders_.Deepest(); }
 };
 
 CdFolderEntered Recovery::EnterFolder(const std::string& name, std::uint32_t key, bool marked, bool isRoot) {
@@ -165,9 +185,14 @@ CdFolderEntered Recovery::EnterFolder(const std::string& name, std::uint32_t key
   entered.walkGoesOn = true;
   // The tree's root is the destination itself; a disc folder of any name, "Root" too, is a folder.
   if (!isRoot && ((mode_ == kRecoverMarked && marked) || mode_ == kRecoverAll)) {
-    const std::string folder = platform::FitNameLength(SafeOutputName(name, key));
-    dirFds_.push_back(Writable() ? platform::OpenFolderBelow(CurrentFd(), folder) : -1);
+    // Below a folder that could not be made nothing is made, and only that folder has a row.
+    const int parent = CurrentFd();
+    const std::string folder = OutputName(name, key, true, Writable() ? NamesOf(parent) : nullptr);
+    const int fd = Writable() ? platform::OpenFolderBelow(parent, folder) : -1;
+    const int error = errno;
     dirs_.push_back(folder);
+    if (fd < 0 && parent >= 0) FolderNotWritten(CurrentDirectory(), WhyNoFolder(parent, folder, error));
+    folders_.Push(fd);
     entered.opened = true;
   }
   if (((mode_ == kRecoverMarked && marked) || mode_ != kRecoverMarked) && !frame_.stopFlag) {
@@ -177,10 +202,9 @@ CdFolderEntered Recovery::EnterFolder(const std::string& name, std::uint32_t key
 }
 
 bool Recovery::RecoverDirectoryFiles(std::uint32_t key, CdFolderEntered& entered) {
-  ++r_.foldersSaved;
-  folderNames_ = nullptr;
-  struct stat folder {};
-  if (Writable() && ::fstat(CurrentFd(), &folder) == 0) folderNames_ = &namesWritten_[{folder.st_dev, folder.st_ino}];
+  // Only a folder that is there to write into is counted.
+  if (Writable()) ++r_.foldersSaved;
+  folderNames_ = Writable() ? NamesOf(CurrentFd()) : nullptr;
   const std::vector<std::uint32_t> children = view_.ChildrenOf(key);
   auto& nodes = view_.Nodes();
   for (std::uint32_t i : children) {
@@ -200,9 +224,43 @@ bool Recovery::RecoverDirectoryFiles(std::uint32_t key, CdFolderEntered& entered
   return true;
 }
 
+Recovery::FolderNames* Recovery::NamesOf(int dirFd) {
+  struct stat folder {};
+  if (::fstat(dirFd, &folder) != 0) return nullptr;
+  return &namesWritten_[{folder.st_dev, folder.st_ino}];
+}
+
+void Recovery::FolderNotWritten(const std::string& path, const std::string& why) {
+  ++foldersNotWritten_;
+  frame_.AddLogEntry("Recovering folder", path.c_str(), ("Folder Not Written, " + why).c_str(), kCdIconError);
+  app_.logHasRows = 1;
+}
+
 std::uint64_t Recovery::BytesOnMedium(std::uint32_t sector, std::uint64_t length) const {
   const std::uint64_t at = static_cast<std::uint64_t>(sector) * kSectorSize;
   return at < mediumBytes_ ? std::min(length, mediumBytes_ - at) : 0;
+}
+
+bool Recovery::CutExtentBorneOut(std::uint32_t sector, std::uint64_t length) {
+  // A volume size is only a claim too: a disc cut short may have lost as much as it holds, not
+  // more, so that a forged size never has a small disc write gigabytes of 0xF6.
+  const std::uint64_t volumeBytes = static_cast<std::uint64_t>(r_.volumeSpaceSize) * kSectorSize;
+  const std::uint64_t at = static_cast<std::uint64_t>(sector) * kSectorSize;
+  if (at > volumeBytes || length > volumeBytes - at || volumeBytes / 2 > mediumBytes_) return false;
+  if (!extentStartsTaken_) {
+    for (const TreeItemNode& node : view_.Nodes()) {
+      if (node.type == 1) {
+        for (const FileSection& section : ExtentsOf(node)) extentStarts_.push_back(section.extent);
+      } else {
+        extentStarts_.push_back(node.key);
+      }
+    }
+    std::sort(extentStarts_.begin(), extentStarts_.end());
+    extentStartsTaken_ = true;
+  }
+  const std::uint64_t end = sector + (length + kSectorSize - 1) / kSectorSize;
+  const auto next = std::upper_bound(extentStarts_.begin(), extentStarts_.end(), sector);
+  return next == extentStarts_.end() || *next >= end;
 }
 
 bool Recovery::CopyFileSections(int fd, const TreeItemNode& node) {
@@ -214,15 +272,14 @@ bool Recovery::CopyFileSections(int fd, const TreeItemNode& node) {
 }
 
 bool Recovery::CopyFileExtent(int fd, std::uint64_t length) {
-  // A recorded length is only a claim: the medium holds what it holds. Where the volume's recorded
-  // size takes the extent in, the medium was cut (a disc read short, an image copied short): the
-  // file keeps its length and the bytes past the medium's end are written as 0xF6. A claim past
-  // the volume is bounded by the medium. Either way a file cut there is not recovered whole
+  // A recorded length is only a claim: the medium holds what it holds. Where the disc bears out
+  // that the extent runs on past the medium's end, the medium was cut (a disc read short, an image
+  // copied short): the file keeps its length and the bytes past the end are written as 0xF6. Any
+  // other claim is bounded by the medium. Either way a file cut there is not recovered whole
   // (nothing of the extent on the medium: failed; some of it: partial).
-  const std::uint64_t held = BytesOnMedium(static_cast<std::uint32_t>(r_.readOffset / kSectorSize), length);
-  const std::uint64_t volumeBytes = static_cast<std::uint64_t>(r_.volumeSpaceSize) * kSectorSize;
-  const bool inVolume = r_.readOffset <= volumeBytes && length <= volumeBytes - r_.readOffset;
-  const std::uint64_t total = inVolume ? length : held;
+  const auto sector = static_cast<std::uint32_t>(r_.readOffset / kSectorSize);
+  const std::uint64_t held = BytesOnMedium(sector, length);
+  const std::uint64_t total = held == length || CutExtentBorneOut(sector, length) ? length : held;
   if (held < length) {
     if (held == 0) {
       if (r_.failedReads < 255) ++r_.failedReads;
@@ -269,12 +326,20 @@ void Recovery::ReadRun(std::uint64_t offset, std::uint32_t n) {
   }
 }
 
-std::string Recovery::OutputName(const TreeItemNode& node) {
-  const std::string name = platform::FitNameLength(SafeOutputName(node.name, node.key));
-  if (folderNames_ == nullptr || folderNames_->written.count(name) == 0) return name;
-  unsigned& k = folderNames_->nextCopy[std::to_string(node.key) + "/" + name];
-  std::string copy = platform::CopyName(k, node.key, name);
-  while (folderNames_->written.count(copy) != 0) copy = platform::CopyName(++k, node.key, name);
+std::string Recovery::OutputName(const std::string& entryName, std::uint32_t key, bool folder, FolderNames* names) {
+  const std::string name = platform::FitNameLength(SafeOutputName(entryName, key));
+  if (names == nullptr) return name;
+  const int dirFd = CurrentFd();
+  const auto taken = [&](const std::string& n) {
+    if (!folder && names->written.count(n) != 0) return true;
+    struct stat st {};
+    if (::fstatat(dirFd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    return folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode);
+  };
+  if (!taken(name)) return name;
+  unsigned& k = names->nextCopy[std::to_string(key) + "/" + name];
+  std::string copy = platform::CopyName(k, key, name);
+  while (taken(copy)) copy = platform::CopyName(++k, key, name);
   ++k;
   return copy;
 }
@@ -282,7 +347,7 @@ std::string Recovery::OutputName(const TreeItemNode& node) {
 void Recovery::SaveRecoveredFile(TreeItemNode& node) {
   r_.failedReads = r_.shortReads = 0;
   stoppedInFile_ = false;
-  const std::string name = OutputName(node);
+  const std::string name = OutputName(node.name, node.key, false, folderNames_);
   const int dirFd = CurrentFd();
   // A file the medium holds nothing of (it lies wholly past the end of a cut disc) is not made:
   // no empty file is left as if it were the file.
@@ -338,23 +403,23 @@ void Recovery::Start(std::size_t steps) {
   frame_.StartProgressRange(static_cast<std::uint32_t>(steps));
   platform::IgnoreFileSizeSignal();
   mediumBytes_ = r_.MediumSectors() * kSectorSize;
-  if (MakeDirectory(destination_)) {
-    destinationFd_ = ::open(destination_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  }
+  const int fd = platform::OpenFolderBelow(AT_FDCWD, destination_);
+  if (fd < 0) FolderNotWritten(destination_, WhyNoFolder(AT_FDCWD, destination_, errno));
+  folders_.Push(fd);
 }
 
 void Recovery::ReportStatus() {
   // Files not recovered whole are not counted as saved, and the status says how many.
+  // So are folders that could not be made: the end row is then not a success either.
   const bool stopped = app_.recoveryStop != 0;
   char text[96];
   std::snprintf(text, sizeof text, "Saved %ld Files in %ld Dirs", static_cast<long>(r_.filesSaved - filesNotWhole_),
                 static_cast<long>(r_.foldersSaved));
-  char failed[96];
-  std::snprintf(failed, sizeof failed, "%s, %ld Files Not Recovered Whole",
-                stopped ? "Process Stopped" : "Process Completed", static_cast<long>(filesNotWhole_));
-  const CdLogIcon icon = filesNotWhole_ ? kCdIconError : kCdIconOk;
-  const char* status = filesNotWhole_ ? failed : stopped ? "Process Stopped" : "Process Completed";
-  frame_.AddLogEntry("Recovery Status", text, status, icon);
+  std::string status = stopped ? "Process Stopped" : "Process Completed";
+  if (filesNotWhole_) status += ", " + std::to_string(filesNotWhole_) + " Files Not Recovered Whole";
+  if (foldersNotWritten_) status += ", " + std::to_string(foldersNotWritten_) + " Folders Not Written";
+  const CdLogIcon icon = filesNotWhole_ || foldersNotWritten_ ? kCdIconError : kCdIconOk;
+  frame_.AddLogEntry("Recovery Status", text, status.c_str(), icon);
   app_.logHasRows = 1;
 }
 

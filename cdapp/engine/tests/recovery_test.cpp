@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -491,14 +492,17 @@ TestImage CutDiscOf(const std::vector<TestImage::Entry>& entries) {
 }
 
 // cross.bin runs from sector 50 to 70: it is written at its size, with 0xF6 past the cut.
+// cover.bin claims sectors 33 to 63, where other files start: the disc does not bear its length
+// out, and it is written as far as the medium holds it.
 // past.bin lies wholly past the cut: nothing of it is on the medium, and no file is left for it.
 // claim.bin claims more than the volume holds: it is written as far as the medium holds it.
 TEST(CutDisc, FilesAreWrittenAtTheirSizeWithinTheVolumeAndNotAtAllPastTheCut) {
   TestImage img = CutDiscOf({{"WHOLE.TXT;1", 30, 3000, false},
+                             {"COVER.BIN;1", 33, 30 * 2048, false},
                              {"CROSS.BIN;1", 50, 20 * 2048 - 100, false},
                              {"PAST.BIN;1", 80, 4000, false},
                              {"EMPTY;1", 90, 0, false},
-                             {"CLAIM.BIN;1", 55, 200 * 2048, false}});
+                             {"CLAIM.BIN;1", 45, 200 * 2048, false}});
   img.bytes.resize(kCut * 2048);
   CdHeadlessHost host;
   UseDevice(host, img.bytes);
@@ -515,15 +519,52 @@ TEST(CutDisc, FilesAreWrittenAtTheirSizeWithinTheVolumeAndNotAtAllPastTheCut) {
   }
   EXPECT_EQ(rows,
             "WHOLE.TXT 3000 File Recovered Successfully\n"
+            "COVER.BIN 55296 File Recovered Partially\n"
             "CROSS.BIN 40860 File Recovered Partially\n"
             "PAST.BIN none File Recovery Failed\n"
             "EMPTY 0 File Recovered Successfully\n"
-            "CLAIM.BIN 10240 File Recovered Partially\n");
+            "CLAIM.BIN 30720 File Recovered Partially\n");
   EXPECT_TRUE(ReadFile(dest / "Root/WHOLE.TXT") == Bytes(img, 30, 3000));
+  EXPECT_TRUE(ReadFile(dest / "Root/COVER.BIN") == Bytes(img, 33, 27 * 2048));
   EXPECT_TRUE(ReadFile(dest / "Root/CROSS.BIN") == Bytes(img, 50, 10 * 2048) + std::string(10 * 2048 - 100, '\xF6'));
-  EXPECT_TRUE(ReadFile(dest / "Root/CLAIM.BIN") == Bytes(img, 55, 5 * 2048));
+  EXPECT_TRUE(ReadFile(dest / "Root/CLAIM.BIN") == Bytes(img, 45, 15 * 2048));
   EXPECT_EQ(host.log.back().text, "Saved 2 Files in 1 Dirs");
-  EXPECT_EQ(host.log.back().status, "Process Completed, 3 Files Not Recovered Whole");
+  EXPECT_EQ(host.log.back().status, "Process Completed, 4 Files Not Recovered Whole");
+}
+
+// A forged disc of 368,640 bytes whose descriptors claim 2^32 - 1 sectors and whose files claim
+// 2^32 - 1 bytes each. A.TXT's claim holds B.TXT's extent; B.TXT's rests on the volume size
+// alone, which the disc does not bear out. Each is written as far as the disc goes, with its row;
+// no file may grow past four times the disc.
+TEST(CutDisc, AForgedVolumeSizeIsNotBelieved) {
+  TestImage img(180);
+  img.Descriptor(16, 1, 23, 2048);
+  TestImage::Both32(img.Sector(16) + 80, 0xFFFFFFFFu);
+  img.Terminator(17);
+  img.Directory(23, 23, {{"A.TXT;1", 30, 0xFFFFFFFFu, false}, {"B.TXT;1", 100, 0xFFFFFFFFu, false}});
+  img.Fill(30, 150 * 2048, 3);
+  CdHeadlessHost host;
+  UseDevice(host, img.bytes);
+  OpenDriveCommand(host.reader);
+  ASSERT_EQ(host.reader.volumeSpaceSize, 0xFFFFFFFFu);
+  const ScratchDestination scratch("forged");
+  const fs::path& dest = scratch.path;
+  const std::string rows = WithFileSizeLimit(4 * img.bytes.size(), [&] {
+    RecoverFiles(host.reader, dest.string(), kRecoverAll);
+    std::string out;
+    for (const auto& r : host.log) {
+      if (r.activity != "Recovering file") continue;
+      const fs::path p(r.text);
+      out += p.filename().string() + " " + (fs::exists(p) ? std::to_string(fs::file_size(p)) : "none") + " " +
+             r.status + "\n";
+    }
+    return out;
+  });
+  EXPECT_EQ(rows,
+            "A.TXT 307200 File Recovered Partially\n"
+            "B.TXT 163840 File Recovered Partially\n");
+  EXPECT_TRUE(ReadFile(dest / "Root/A.TXT") == Bytes(img, 30, 150 * 2048));
+  EXPECT_TRUE(ReadFile(dest / "Root/B.TXT") == Bytes(img, 100, 80 * 2048));
 }
 
 // A disc whose descriptors are gone has no recorded volume size: one read before it does not lend it
@@ -615,18 +656,17 @@ TEST(RecoveryNames, UnsafeNamesStayInsideTheDestination) {
   UseDevice(host, img.bytes);
   OpenDriveCommand(host.reader);
   RecoverFiles(host.reader, dest.string(), kRecoverAll);
+  // LINK is written beside the link, under a Copy name, never through it.
   EXPECT_EQ(Files(dest / "Root"),
-            (std::vector<std::string>{".._.._escape", "Extent #24/inner", "Extent #31", "Extent #32", "_etc_passwd"}));
+            (std::vector<std::string>{".._.._escape", "Copy_25_LINK/DEEPER/deep", "Copy_25_LINK/out",
+                                      "Extent #24/inner", "Extent #31", "Extent #32", "_etc_passwd"}));
   EXPECT_FALSE(fs::exists(dest / "escape"));
   EXPECT_TRUE(fs::is_empty(elsewhere));
-  int linkRows = 0;
   for (const auto& row : host.log) {
-    if (row.text.find("/LINK/") != std::string::npos) {
-      ++linkRows;
-      EXPECT_EQ(row.status, "File Recovery Failed") << row.text;  // written nowhere
+    if (row.activity == "Recovering file") {
+      EXPECT_EQ(row.status, "File Recovered Successfully") << row.text;
     }
   }
-  EXPECT_EQ(linkRows, 2);
   fs::remove_all(dest);
 }
 
@@ -686,6 +726,147 @@ TEST(RecoveryNames, PathsPastPathMaxAndNamesPast255BytesAreWritten) {
   ASSERT_GE(dirFd, 0);
   EXPECT_EQ(readAt(dirFd, "deep.txt"), Bytes(img, 91, 50));
   ::close(dirFd);
+}
+
+// Names of folders and files that meet in one destination folder. On the disc, n holds a file and
+// a folder both named Same.txt (x.txt in the folder); m holds Other.txt, a folder, and Mine.txt, a
+// file. The destination holds beforehand a file m/Other.txt and a folder m/Mine.txt of the user's.
+// Every entry is written, those whose name is taken by something of another kind under a Copy
+// name, nothing of the user's is written over, and a second recovery writes the same tree.
+TEST(RecoveryNames, AFolderAndAFileOfOneNameAreBothWritten) {
+  TestImage img(50);
+  img.Descriptor(16, 2, 20, 2048);
+  img.Terminator(17);
+  const auto u = [](const std::string& s) { return TestImage::Ucs2(s); };
+  img.Directory(20, 20, {{u("n"), 21, 2048, true}, {u("m"), 23, 2048, true}});
+  img.Directory(21, 20, {{u("Same.txt;1"), 30, 7, false}, {u("Same.txt"), 22, 2048, true}});
+  img.Directory(22, 21, {{u("x.txt;1"), 31, 5, false}});
+  img.Directory(23, 20, {{u("Other.txt"), 24, 2048, true}, {u("Mine.txt;1"), 32, 9, false}});
+  img.Directory(24, 23, {{u("y.txt;1"), 33, 6, false}});
+  for (std::uint32_t s = 30; s <= 33; ++s) img.Fill(s, 12, static_cast<std::uint8_t>(s));
+  CdHeadlessHost host;
+  UseDevice(host, img.bytes);
+  OpenDriveCommand(host.reader);
+  const ScratchDestination scratch("kinds");
+  const fs::path& dest = scratch.path;
+  fs::create_directories(dest / "Root/m/Mine.txt");
+  std::ofstream(dest / "Root/m/Other.txt") << "the user's";
+  const std::map<std::string, std::string> want{{"n/Same.txt", Bytes(img, 30, 7)},
+                                                {"n/Copy_22_Same.txt/x.txt", Bytes(img, 31, 5)},
+                                                {"m/Copy_24_Other.txt/y.txt", Bytes(img, 33, 6)},
+                                                {"m/Copy_32_Mine.txt", Bytes(img, 32, 9)},
+                                                {"m/Other.txt", "the user's"}};
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    host.log.clear();
+    RecoverFiles(host.reader, dest.string(), kRecoverAll);
+    std::map<std::string, std::string> got;
+    for (const auto& f : Files(dest / "Root")) got[f] = ReadFile(dest / "Root" / f);
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(fs::is_directory(dest / "Root/m/Mine.txt"));
+    for (const auto& r : host.log) {
+      if (r.activity != "Recovery Status") {
+        EXPECT_EQ(r.status, "File Recovered Successfully") << r.text;
+      }
+    }
+    EXPECT_EQ(host.log.back().text, "Saved 4 Files in 5 Dirs");
+    EXPECT_EQ(host.log.back().status, "Process Completed");
+  }
+}
+
+// The destination's Root is a link to another folder, or a plain file: nothing is written, through
+// the link or anywhere, the folder has a row that names it and says why, no folder is counted as
+// saved, and the end row is not a success. Both for a disc of files and one of empty folders.
+TEST(RecoveryNames, ARootThatCannotBeMadeIsNamedAndEndsNotInSuccess) {
+  TestImage folders(40);
+  folders.Descriptor(16, 1, 23, 2048);
+  folders.Terminator(17);
+  folders.Directory(23, 23, {{"A", 24, 2048, true}, {"B", 25, 2048, true}});
+  folders.Directory(24, 23, {{"C", 26, 2048, true}});
+  folders.Directory(25, 23, {});
+  folders.Directory(26, 24, {});
+  struct Case {
+    const char* name;
+    TestImage disc;
+    bool link;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"files, link", StandardImage(true), true,
+       "Process Completed, 2 Files Not Recovered Whole, 1 Folders Not Written"},
+      {"files, file", StandardImage(true), false,
+       "Process Completed, 2 Files Not Recovered Whole, 1 Folders Not Written"},
+      {"folders, link", folders, true, "Process Completed, 1 Folders Not Written"},
+      {"folders, file", folders, false, "Process Completed, 1 Folders Not Written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScratchDestination scratch("noroot");
+    const fs::path& dest = scratch.path;
+    fs::create_directories(dest / "elsewhere");
+    if (c.link) {
+      fs::create_symlink(dest / "elsewhere", dest / "Root");
+    } else {
+      std::ofstream(dest / "Root") << "a file";
+    }
+    CdHeadlessHost host;
+    UseDevice(host, c.disc.bytes);
+    OpenDriveCommand(host.reader);
+    host.log.clear();
+    RecoverFiles(host.reader, dest.string(), kRecoverAll);
+    ASSERT_FALSE(host.log.empty());
+    EXPECT_EQ(host.log.front().activity, "Recovering folder");
+    EXPECT_EQ(host.log.front().text, (dest / "Root").string());
+    EXPECT_EQ(host.log.front().status,
+              c.link ? "Folder Not Written, Name Taken by a Link" : "Folder Not Written, Name Taken by a File");
+    int folderRows = 0;
+    for (const auto& r : host.log) folderRows += r.activity == "Recovering folder" ? 1 : 0;
+    EXPECT_EQ(folderRows, 1);
+    EXPECT_EQ(host.log.back().text, "Saved 0 Files in 0 Dirs");
+    EXPECT_EQ(host.log.back().status, c.status);
+    EXPECT_EQ(host.log.back().icon, kCdIconError);
+    EXPECT_TRUE(fs::is_empty(dest / "elsewhere"));
+    if (!c.link) {
+      EXPECT_EQ(ReadFile(dest / "Root"), "a file");
+    }
+  }
+}
+
+// A disc 300 folders deep, recovered by a process that may hold only a few dozen descriptors more
+// than it has open: every folder is made and the deepest file written.
+TEST(RecoveryNames, ADeepTreeIsWrittenWithFewDescriptors) {
+  constexpr std::uint32_t kLevels = 300;
+  TestImage img(kLevels + 40);
+  img.Descriptor(16, 1, 20, 2048);
+  img.Terminator(17);
+  for (std::uint32_t level = 0; level <= kLevels; ++level) {
+    const std::uint32_t here = 20 + level, parent = level == 0 ? 20 : here - 1;
+    if (level < kLevels) {
+      img.Directory(here, parent, {{"D", here + 1, 2048, true}});
+    } else {
+      img.Directory(here, parent, {{"LEAF.TXT;1", kLevels + 30, 40, false}});
+    }
+  }
+  img.Fill(kLevels + 30, 40, 5);
+  CdHeadlessHost host;
+  UseDevice(host, img.bytes);
+  OpenDriveCommand(host.reader);
+  const ScratchDestination scratch("deep");
+  const fs::path& dest = scratch.path;
+  std::size_t open = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++open;
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = open + 48;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  RecoverFiles(host.reader, dest.string(), kRecoverAll);
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(host.log.back().text, "Saved 1 Files in 301 Dirs");
+  EXPECT_EQ(host.log.back().status, "Process Completed");
+  fs::path leaf = dest / "Root";
+  for (std::uint32_t level = 0; level < kLevels; ++level) leaf /= "D";
+  EXPECT_EQ(ReadFile(leaf / "LEAF.TXT"), Bytes(img, kLevels + 30, 40));
 }
 
 TEST(SafeOutputName, Table) {
