@@ -123,7 +123,7 @@ TEST(DirectoryWalk, ABadFolderBlockHidesOnlyItsOwnEntries) {
   struct Case {
     const char* what;
     bool zeroFirst;
-    std::uint64_t badSector;  // 0: none
+    std::uint32_t badBlock;  // every sector of it unreadable; 0: none
     Names listed;
     std::string row;
     std::string status;
@@ -136,13 +136,13 @@ TEST(DirectoryWalk, ABadFolderBlockHidesOnlyItsOwnEntries) {
        "Folder block damaged"},
       {"block 0 unreadable",
        false,
-       41 * 2 + 1,
+       41,
        {"d@12<2", "f1@14<12", "f2@15<12"},
        "Folder \"d\" (inode 12), block 0 at drive block 41: cannot be read",
        "Disk read error"},
       {"block 1 unreadable",
        false,
-       42 * 2,
+       42,
        {"d@12<2", "f0@13<12", "f2@15<12"},
        "Folder \"d\" (inode 12), block 1 at drive block 42: cannot be read",
        "Disk read error"},
@@ -166,7 +166,7 @@ TEST(DirectoryWalk, ABadFolderBlockHidesOnlyItsOwnEntries) {
     if (c.zeroFirst) std::fill_n(fs.bytes.begin() + 41 * 1024, 1024, 0);
     if (std::string(c.what) == "block 1 zeroed") std::fill_n(fs.bytes.begin() + 42 * 1024, 1024, 0);
     OpenedDrive d(fs.bytes);
-    if (c.badSector != 0) FailSector(*d.disk, c.badSector);
+    if (c.badBlock != 0) d.disk->Fail(c.badBlock * 1024, (c.badBlock + 1) * 1024);
     d.Build();
     EXPECT_EQ(d.Listed(), c.listed) << c.what;
     const auto rows = std::count_if(d.host.log.begin(), d.host.log.end(), [&](const LogRow& r) {

@@ -83,7 +83,7 @@ TEST(MetadataReadErrors, UnreadableIndirectBlockOfAFolderGivesARowAndTheOtherBlo
     fs.File(b - 28, 1);
   }
   OpenedDrive d(fs.bytes);
-  FailSector(*d.disk, 60 * 2 + 1);
+  d.disk->Fail(60 * 1024, 61 * 1024);
   d.Build();
   Names listed = d.Listed();
   EXPECT_EQ(listed.size(), 14u);  // big and the files of every block but 53
