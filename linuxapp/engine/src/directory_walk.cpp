@@ -27,6 +27,9 @@ struct OpenFolder {
   std::size_t k = 0;           // block index
   bool started = false;        // the walk of block k has been started
   DirectoryBlockPlace place;   // where the walk of block k stands
+  // Block k when it was read only in part, kept while the walk is in the folders it lists, so that
+  // coming back to it reads its bad sectors no more.
+  std::vector<std::uint8_t> partlyRead;
 };
 }  // namespace
 
@@ -70,7 +73,7 @@ class CLinuxDrive::DirectoryWalk {
   bool Open(std::uint32_t folder, std::string name);
   // Reads block k of F (sector by sector where a whole read fails), and the first sector of the
   // next block behind it; false when no sector of block k can be read.
-  bool Load(const OpenFolder& f);
+  bool Load(OpenFolder& f);
   // Starts the walk of block k of F, the top folder; false when there is nothing in it to walk (a
   // block parsed before, unreadable or damaged), and the walk has gone on to the next one.
   bool StartBlock(OpenFolder& f);
@@ -176,10 +179,16 @@ bool CLinuxDrive::DirectoryWalk::Open(std::uint32_t folder, std::string name) {
   return true;
 }
 
-bool CLinuxDrive::DirectoryWalk::Load(const OpenFolder& f) {
+bool CLinuxDrive::DirectoryWalk::Load(OpenFolder& f) {
   std::fill(buffer_.begin(), buffer_.end(), 0);
-  sectors_ = ReadBlockSectors(d_, static_cast<std::uint64_t>(f.blocks[f.k]) * d_.sectorsPerBlock, d_.sectorsPerBlock,
-                              buffer_.data());
+  if (!f.partlyRead.empty()) {
+    std::copy(f.partlyRead.begin(), f.partlyRead.end(), buffer_.begin());
+    sectors_ = f.place.sectors;
+  } else {
+    sectors_ = ReadBlockSectors(d_, static_cast<std::uint64_t>(f.blocks[f.k]) * d_.sectorsPerBlock, d_.sectorsPerBlock,
+                                buffer_.data());
+    if (!sectors_.Whole() && !sectors_.Unread()) f.partlyRead.assign(buffer_.begin(), buffer_.begin() + blockSize_);
+  }
   const bool read = !sectors_.Unread();
   if (f.k + 1 < f.blocks.size()) {
     d_.ReadDriveSectors(static_cast<std::uint64_t>(f.blocks[f.k + 1]) * d_.sectorsPerBlock, buffer_.data() + blockSize_,
@@ -252,6 +261,7 @@ CLinuxDrive::DirectoryWalk::BlockEnd CLinuxDrive::DirectoryWalk::WalkBlock(OpenF
 
 void CLinuxDrive::DirectoryWalk::NextBlock(OpenFolder& f) {
   ++f.k;
+  f.partlyRead.clear();
   f.started = false;
   loaded_ = false;
 }
