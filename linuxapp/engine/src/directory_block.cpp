@@ -35,11 +35,12 @@ bool RecordCanStartAt(const platform::ByteReader& rec, std::uint32_t at, std::ui
   return std::none_of(name, name + nameLen, [](std::uint8_t c) { return c == 0 || c == '/'; });
 }
 
-// The first place where a record can start in the sectors read behind the unreadable sector that
-// holds byte LOST; BLOCK_SIZE when there is none.
+// The first place where a record can start in the sectors read behind the unreadable sectors at or
+// after the one that holds byte LOST (a record there ran into them); BLOCK_SIZE when there is none.
 std::uint32_t FindRecordBehind(const platform::ByteReader& rec, std::uint32_t lost, std::uint32_t blockSize,
                                const BlockSectors& sectors, std::uint32_t maxInode) {
   std::uint32_t sector = lost / kSectorSize;
+  while (sector < sectors.sectors && sectors.Good(sector)) ++sector;
   while (sector < sectors.sectors && !sectors.Good(sector)) ++sector;
   for (std::uint32_t at = sector * kSectorSize; at + kSmallestRecord <= blockSize; at += 4) {
     if (RecordCanStartAt(rec, at, blockSize, sectors, maxInode)) return at;

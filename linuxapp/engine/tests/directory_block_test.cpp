@@ -176,6 +176,10 @@ TEST(DirectoryBlock, PastAnUnreadSectorTheWalkGoesOnAtTheNextRecordThatCanStartT
   b.Record(12, 12, 488, "b");
   b.Record(500, 13, 524, "crosses-the-sector");
   EXPECT_EQ(Walk(b, 0, {}, {}, nullptr, lastUnread, 100), (std::vector<std::string>{"a@11", "b@12"}));
+  // So is one whose header does, after a length that is no multiple of 4; nothing before it is taken again.
+  b.Record(12, 12, 498, "b");
+  b.Record(510, 13, 514, "c");
+  EXPECT_EQ(Walk(b, 0, {}, {}, nullptr, lastUnread, 100), (std::vector<std::string>{"a@11", "b@12"}));
 }
 
 TEST(DirectoryBlock, StopEndsTheWalkBeforeTheNextRecord) {
