@@ -11,6 +11,9 @@ project's own files), the probe's tree and recovery against debugfs and the sour
                                                       big.bin unreadable: only the blocks its
                                                       pointers name are zeros, with the rows of
                                                       unreadable bytes
+  check_bad_sectors.py PROBE unused-map BLOCK MODE     the last sector of the double-indirect block of
+                                                      big.bin, whose pointers are unused, unreadable:
+                                                      big.bin comes back whole, "Completed"
   check_bad_sectors.py PROBE zeroed-map                the double-indirect block of big.bin zeroed
                                                       (1 KiB blocks): the file is written with what
                                                       its map names, "Incomplete", counted so, and
@@ -224,6 +227,29 @@ def map_sector(probe_path, work, block, where, mode):
     return fails.report()
 
 
+def unused_map(probe_path, work, block, mode):
+    fails = probe.Failures("the last sector of a %d-byte double-indirect block, its pointers unused, unreadable (%s "
+                           "reads): the file is whole" % (block, mode))
+    tree = os.path.join(work, "tree")
+    real_tree(tree)
+    disk = make_disk(work, tree, block)
+    sectors = block // 512
+    absolute = START + map_block(disk, "big.bin", "DIND") * sectors + sectors - 1
+    per_block = block // 4
+    under = (BIG + block - 1) // block - 12 - per_block  # blocks of big.bin under the double-indirect block
+    used = (under + per_block - 1) // per_block  # its pointers in use
+    fails.expect(used <= (sectors - 1) * 128, "big.bin uses %d pointers of its double-indirect block" % used)
+    out = os.path.join(work, "out")
+    os.mkdir(out)
+    run = run_probe(probe_path, disk, ["partitions", "open", "0", "recover", "all", out],
+                    (build_shim(work), mode, absolute))
+    got = open(os.path.join(out, "#Root", "big.bin"), "rb").read()
+    fails.expect(got == open(os.path.join(tree, "big.bin"), "rb").read(), "big.bin differs")
+    rows = rows_of(run, out + "/#Root/big.bin")
+    fails.expect(rows == [("", "Completed")], "rows of big.bin %r" % rows)
+    return fails.report()
+
+
 def paths_of(oracle):
     """Path bytes (below the root) of every oracle row."""
     names = {2: b""}
@@ -300,14 +326,17 @@ def zeroed_map(probe_path, work):
 
 
 def main(argv):
-    usage = len(argv) < 3 or argv[2] not in ("folder", "map", "zeroed-map")
-    if usage or (argv[2] != "zeroed-map" and (len(argv) != 6 or argv[3] not in ("1024", "4096")
-                                              or argv[4] not in ("start", "middle", "end")
-                                              or argv[5] not in ("whole", "short"))):
+    usage = len(argv) < 3 or argv[2] not in ("folder", "map", "unused-map", "zeroed-map")
+    sized = argv[2] in ("folder", "map")
+    if usage or (sized and (len(argv) != 6 or argv[3] not in ("1024", "4096") or argv[4] not in ("start", "middle", "end")
+                            or argv[5] not in ("whole", "short"))) \
+            or (argv[2] == "unused-map" and (len(argv) != 5 or argv[4] not in ("whole", "short"))):
         sys.exit(__doc__)
     with tempfile.TemporaryDirectory() as work:
         if argv[2] == "zeroed-map":
             return zeroed_map(argv[1], work)
+        if argv[2] == "unused-map":
+            return unused_map(argv[1], work, int(argv[3]), argv[4])
         check = folder if argv[2] == "folder" else map_sector
         return check(argv[1], work, int(argv[3]), argv[4], argv[5])
 
