@@ -216,10 +216,9 @@ bool CLinuxDrive::DirectoryWalk::StartBlock(OpenFolder& f) {
     d_.ReportFolderBlock(f.name, f.inode, f.k, f.blocks[f.k], true);
   }
   // Each sector that cannot be read of a block read in part has its row.
-  for (const std::uint32_t bad : sectors_.bad) {
-    if (!readable_) break;
-    d_.ReportFolderSector(f.name, f.inode, f.k, f.blocks[f.k],
-                          static_cast<std::uint64_t>(f.blocks[f.k]) * d_.sectorsPerBlock + bad);
+  const std::uint64_t firstSector = static_cast<std::uint64_t>(f.blocks[f.k]) * d_.sectorsPerBlock;
+  for (std::size_t i = 0; readable_ && i < sectors_.bad.size(); ++i) {
+    d_.ReportFolderSector(f.name, f.inode, f.k, f.blocks[f.k], firstSector + sectors_.bad[i]);
   }
   if (!readable_ || (f.k == 0 && !dots && !dotsUnread)) {
     const bool damaged = readable_;
