@@ -3,6 +3,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ext2engine/block_sectors.h"
+#include "ext2engine/disk_access.h"
 #include "ext2engine/ext2_layout.h"
 #include "ext2engine/linux_drive.h"
 #include "platform/byte_reader.h"
@@ -12,20 +14,24 @@ namespace ext2 {
 // One walk over an inode's pointers. A folder's walk lists data blocks up to the first zero
 // pointer; a file's walk keeps each data block's place in the file, so that zero pointers are holes.
 struct CLinuxDrive::BlockWalk {
-  std::vector<std::uint32_t>* list = nullptr;        // folder walk: the blocks
-  std::vector<std::uint32_t>* unreadable = nullptr;  // folder walk: indirect blocks that could not be read
-  FileBlocks* file = nullptr;                        // file walk: the runs of data blocks, by place in the file
+  std::vector<std::uint32_t>* list = nullptr;           // folder walk: the blocks
+  std::vector<std::uint32_t>* unreadable = nullptr;     // folder walk: indirect blocks that could not be read
+  std::vector<std::uint64_t>* unreadSectors = nullptr;  // folder walk: sectors of indirect blocks read in part
+  FileBlocks* file = nullptr;                           // file walk: the runs of data blocks, by place in the file
   std::uint64_t limit = 0;       // blocks taken at most: data blocks, and in a file walk the indirect blocks read too
   std::uint64_t fileBlocks = 0;  // file walk: places inside the size; the walk ends at the last one
   std::unordered_set<std::uint32_t> indirectRead;
   std::uint64_t taken = 0;
-  std::uint64_t position = 0;  // file walk: the place of the next pointer
+  std::uint64_t position = 0;    // file walk: the place of the next pointer
+  std::uint64_t dataBlocks = 0;  // data blocks taken
+  std::uint64_t mapBlocks = 0;   // indirect blocks read, whole or in part
   bool stopped = false;
 
   bool Holes() const { return file != nullptr; }
   bool Full() const { return stopped || taken >= limit || (Holes() && position >= fileBlocks); }
   void Data(std::uint32_t block) {
     ++taken;
+    ++dataBlocks;
     if (!Holes()) {
       list->push_back(block);
       return;
@@ -43,11 +49,30 @@ struct CLinuxDrive::BlockWalk {
   void Skip(std::uint64_t blocks) { position += blocks; }
 };
 
-std::vector<std::uint32_t> CLinuxDrive::GetBlockList(const InodeCopy& inode, std::vector<std::uint32_t>* unreadable) {
+namespace {
+
+// The blocks of file-system block size the inode counts, the extended-attribute block left out.
+std::uint64_t CountedBlocks(const InodeCopy& inode, std::uint32_t roCompat, std::uint32_t sectorsPerBlock) {
+  platform::ByteReader r(inode.raw, sizeof inode.raw);
+  std::uint64_t units = r.Le32(kInoBlocks);
+  if ((roCompat & kRoCompatHugeFile) != 0) {
+    units |= std::uint64_t{r.Le16(kInoBlocksHigh)} << 32;
+    if ((inode.flags & kInodeHugeFileFlag) != 0) units *= sectorsPerBlock;
+  }
+  std::uint64_t blocks = units / sectorsPerBlock;
+  if (r.Le32(kInoFileAcl) != 0 && blocks != 0) --blocks;
+  return blocks;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> CLinuxDrive::GetBlockList(const InodeCopy& inode, std::vector<std::uint32_t>* unreadable,
+                                                     std::vector<std::uint64_t>* unreadSectors) {
   std::vector<std::uint32_t> list;
   BlockWalk walk;
   walk.list = &list;
   walk.unreadable = unreadable;
+  walk.unreadSectors = unreadSectors;
   walk.limit = BlockCount();
   WalkInodePointers(inode, walk);
   return list;
@@ -62,6 +87,15 @@ CLinuxDrive::FileBlocks CLinuxDrive::GetFileBlockList(const InodeCopy& inode, st
   WalkInodePointers(inode, walk);
   // Reaching the bound before the last place of the size leaves the rest unknown.
   if (walk.taken >= walk.limit && walk.position < walk.fileBlocks) blocks.cut = true;
+  // The inode counts its data and map blocks, never its holes: a map that yields fewer, with holes
+  // inside the size, lost pointers there (a zeroed indirect block or pointer). A map that could not
+  // be read whole already says so; blocks past the size are not walked, and are not missed.
+  if (!blocks.cut && blocks.unreadIndirect.empty() && blocks.unreadMapSectors.empty() && sectorsPerBlock != 0) {
+    const std::uint64_t counted = CountedBlocks(inode, roCompatFeatures, sectorsPerBlock);
+    const std::uint64_t yielded = walk.dataBlocks + walk.mapBlocks;
+    const std::uint64_t holes = walk.fileBlocks - std::min(walk.fileBlocks, walk.dataBlocks);
+    if (counted > yielded) blocks.missing = std::min(counted - yielded, holes);
+  }
   return blocks;
 }
 
@@ -96,7 +130,8 @@ void CLinuxDrive::WalkInodePointers(const InodeCopy& inode, BlockWalk& walk) {
 // the first zero, or past zeros as holes in a file walk. An indirect block already read for this
 // list is a loop and adds nothing. In a file walk every entry stands for a known number of places,
 // so an indirect block that is met again or cannot be read leaves its places without data (the
-// unread one is kept for the caller) and the walk goes on at the right place after it.
+// unread one is kept for the caller) and the walk goes on at the right place after it. A block
+// that reads in part loses only the entries of its sectors that cannot be read, in the same way.
 void CLinuxDrive::WalkIndirectBlock(std::uint32_t block, int level, BlockWalk& walk) {
   if (walk.Full()) return;
   std::uint64_t covered = 1;  // blocks under one entry
@@ -111,7 +146,9 @@ void CLinuxDrive::WalkIndirectBlock(std::uint32_t block, int level, BlockWalk& w
   }
   if (walk.Holes()) ++walk.taken;  // an indirect block read counts against the bound
   std::vector<std::uint8_t> buffer(BlockSize(), 0);
-  if (!ReadDriveSectors(static_cast<std::uint64_t>(block) * sectorsPerBlock, buffer.data(), BlockSize())) {
+  const std::uint64_t first = static_cast<std::uint64_t>(block) * sectorsPerBlock;
+  const BlockSectors read = ReadBlockSectors(*this, first, sectorsPerBlock, buffer.data());
+  if (read.Unread()) {
     if (walk.Holes()) {
       walk.file->unreadIndirect.push_back(block);
       walk.Skip(under);
@@ -120,8 +157,18 @@ void CLinuxDrive::WalkIndirectBlock(std::uint32_t block, int level, BlockWalk& w
     }
     return;
   }
+  ++walk.mapBlocks;
   platform::ByteReader r(buffer.data(), buffer.size());
   for (std::size_t at = 0; at + 4 <= buffer.size() && !walk.Full(); at += 4) {
+    const auto sector = static_cast<std::uint32_t>(at / kSectorSize);
+    if (!read.Good(sector)) {
+      // The entry is lost: its places have no known data. The sector is named once the walk
+      // reaches it, so that one holding only unused entries past the size costs nothing.
+      std::vector<std::uint64_t>* named = walk.Holes() ? &walk.file->unreadMapSectors : walk.unreadSectors;
+      if (at % kSectorSize == 0 && named != nullptr) named->push_back(first + sector);
+      if (walk.Holes()) walk.Skip(covered);
+      continue;
+    }
     const std::uint32_t entry = r.Le32(at);
     if (entry == 0) {
       if (!walk.Holes()) break;

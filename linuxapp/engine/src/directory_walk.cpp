@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ext2engine/app_state.h"
+#include "ext2engine/block_sectors.h"
 #include "ext2engine/directory_block.h"
 #include "ext2engine/disk_access.h"
 #include "ext2engine/ext2_layout.h"
@@ -26,6 +27,9 @@ struct OpenFolder {
   std::size_t k = 0;           // block index
   bool started = false;        // the walk of block k has been started
   DirectoryBlockPlace place;   // where the walk of block k stands
+  // Block k when it was read only in part, kept while the walk is in the folders it lists, so that
+  // coming back to it reads its bad sectors no more.
+  std::vector<std::uint8_t> partlyRead;
 };
 }  // namespace
 
@@ -67,9 +71,9 @@ class CLinuxDrive::DirectoryWalk {
   // Opens a folder: its block list from its raw inode. False when it has no blocks, or when its
   // inode lies in no group of the descriptor table.
   bool Open(std::uint32_t folder, std::string name);
-  // Reads block k of F, and the first sector of the next block behind it; false when block k
-  // cannot be read.
-  bool Load(const OpenFolder& f);
+  // Reads block k of F (sector by sector where a whole read fails), and the first sector of the
+  // next block behind it; false when no sector of block k can be read.
+  bool Load(OpenFolder& f);
   // Starts the walk of block k of F, the top folder; false when there is nothing in it to walk (a
   // block parsed before, unreadable or damaged), and the walk has gone on to the next one.
   bool StartBlock(OpenFolder& f);
@@ -92,9 +96,11 @@ class CLinuxDrive::DirectoryWalk {
   // damaged data and is parsed only the first time, which keeps the walk linear in the drive's size.
   std::unordered_set<std::uint32_t> blocksParsed_;
   std::vector<std::uint32_t> unreadIndirect_;
+  std::vector<std::uint64_t> unreadIndirectSectors_;
   bool rootHasBlocks_ = false;
   bool loaded_ = false;   // the buffer holds the top folder's block k
-  bool readable_ = true;  // and its read succeeded
+  bool readable_ = true;  // and some of it was read
+  BlockSectors sectors_;  // which sectors of it were read
   DirectoryRecordVisitor visitor_;
   std::unique_ptr<InodeCopy> node_;  // the inode of the record being taken
   std::uint32_t pendingFolder_ = 0;  // the folder the record taken last names, to enter
@@ -153,15 +159,19 @@ bool CLinuxDrive::DirectoryWalk::Open(std::uint32_t folder, std::string name) {
   f.inode = folder;
   f.name = std::move(name);
   unreadIndirect_.clear();
-  f.blocks = d_.GetBlockList(raw, &unreadIndirect_);
+  unreadIndirectSectors_.clear();
+  f.blocks = d_.GetBlockList(raw, &unreadIndirect_, &unreadIndirectSectors_);
   for (const std::uint32_t block : unreadIndirect_) d_.ReportIndirectBlock(f.name, folder, block);
+  for (const std::uint64_t sector : unreadIndirectSectors_) {
+    d_.ReportIndirectSector(f.name, folder, static_cast<std::uint32_t>(sector / d_.sectorsPerBlock), sector);
+  }
   f.indexed = (raw.flags & kInodeIndexFlag) != 0;
   f.directoryMode = (raw.mode & kModeTypeMask) == kModeDirectory;
   // A folder's size is its blocks: a list that ends before it (a zeroed indirect block, a
   // pointer cleared) leaves the entries of the rest unseen. An indirect block that could not be
   // read has its own row.
   const std::uint64_t sized = raw.size / blockSize_ + (raw.size % blockSize_ != 0 ? 1 : 0);
-  if (f.directoryMode && unreadIndirect_.empty() && f.blocks.size() < sized) {
+  if (f.directoryMode && unreadIndirect_.empty() && unreadIndirectSectors_.empty() && f.blocks.size() < sized) {
     d_.ReportShortBlockList(f.name, folder, raw, f.blocks.size(), sized);
   }
   if (f.blocks.empty()) return false;
@@ -169,10 +179,17 @@ bool CLinuxDrive::DirectoryWalk::Open(std::uint32_t folder, std::string name) {
   return true;
 }
 
-bool CLinuxDrive::DirectoryWalk::Load(const OpenFolder& f) {
+bool CLinuxDrive::DirectoryWalk::Load(OpenFolder& f) {
   std::fill(buffer_.begin(), buffer_.end(), 0);
-  const bool read = d_.ReadDriveSectors(static_cast<std::uint64_t>(f.blocks[f.k]) * d_.sectorsPerBlock, buffer_.data(),
-                                        blockSize_) != 0;
+  if (!f.partlyRead.empty()) {
+    std::copy(f.partlyRead.begin(), f.partlyRead.end(), buffer_.begin());
+    sectors_ = f.place.sectors;
+  } else {
+    sectors_ = ReadBlockSectors(d_, static_cast<std::uint64_t>(f.blocks[f.k]) * d_.sectorsPerBlock, d_.sectorsPerBlock,
+                                buffer_.data());
+    if (!sectors_.Whole() && !sectors_.Unread()) f.partlyRead.assign(buffer_.begin(), buffer_.begin() + blockSize_);
+  }
+  const bool read = !sectors_.Unread();
   if (f.k + 1 < f.blocks.size()) {
     d_.ReadDriveSectors(static_cast<std::uint64_t>(f.blocks[f.k + 1]) * d_.sectorsPerBlock, buffer_.data() + blockSize_,
                         kSectorSize);
@@ -188,16 +205,22 @@ bool CLinuxDrive::DirectoryWalk::StartBlock(OpenFolder& f) {
   }
   // A block that cannot be read, or a block 0 without "." and "..", holds nothing to list: the
   // folder goes on with its next block, unless it is block 0 of an inode whose mode is not a
-  // folder's (then nothing of it is read).
+  // folder's (then nothing of it is read). A folder whose "." and ".." cannot be read is read on.
   const bool dots = buffer_[kDotRecord + kDeName] == '.' && buffer_[kDotDotRecord + kDeName] == '.' &&
                     buffer_[kDotDotRecord + kDeName + 1] == '.';
+  const bool dotsUnread = f.directoryMode && !sectors_.Holds(kDotRecord, kFirstEntryAfterDots);
   // Every block parsed from its start holds a chain of records to its end; one without (a
   // zeroed block) is named, and what records it may still hold are read.
   const bool fromStart = f.k == 0 || f.place.offset <= blockSize_;
-  if (readable_ && (f.k != 0 || dots) && fromStart && !ChainReachesBlockEnd(buffer_, blockSize_)) {
+  if (readable_ && sectors_.Whole() && (f.k != 0 || dots) && fromStart && !ChainReachesBlockEnd(buffer_, blockSize_)) {
     d_.ReportFolderBlock(f.name, f.inode, f.k, f.blocks[f.k], true);
   }
-  if (!readable_ || (f.k == 0 && !dots)) {
+  // Each sector that cannot be read of a block read in part has its row.
+  const std::uint64_t firstSector = static_cast<std::uint64_t>(f.blocks[f.k]) * d_.sectorsPerBlock;
+  for (std::size_t i = 0; readable_ && i < sectors_.bad.size(); ++i) {
+    d_.ReportFolderSector(f.name, f.inode, f.k, f.blocks[f.k], firstSector + sectors_.bad[i]);
+  }
+  if (!readable_ || (f.k == 0 && !dots && !dotsUnread)) {
     const bool damaged = readable_;
     d_.ReportFolderBlock(f.name, f.inode, f.k, f.blocks[f.k], damaged);
     if (f.k == 0 && !f.directoryMode) {
@@ -211,11 +234,12 @@ bool CLinuxDrive::DirectoryWalk::StartBlock(OpenFolder& f) {
   }
   if (f.k == 0) {
     // An indexed folder keeps its hash index behind ".." in block 0; its entries start in block 1.
-    StartDirectoryBlock(buffer_, blockSize_, f.indexed ? blockSize_ : kFirstEntryAfterDots, true, f.place);
+    StartDirectoryBlock(buffer_, blockSize_, f.indexed ? blockSize_ : kFirstEntryAfterDots, true, f.place, sectors_,
+                        d_.inodesCount);
   } else {
     // A record that ran over from the previous block leaves no chain to follow in this one.
     const std::uint32_t carried = f.place.offset > blockSize_ ? f.place.offset - blockSize_ : 0;
-    StartDirectoryBlock(buffer_, blockSize_, carried, carried == 0, f.place);
+    StartDirectoryBlock(buffer_, blockSize_, carried, carried == 0, f.place, sectors_, d_.inodesCount);
   }
   return true;
 }
@@ -236,6 +260,7 @@ CLinuxDrive::DirectoryWalk::BlockEnd CLinuxDrive::DirectoryWalk::WalkBlock(OpenF
 
 void CLinuxDrive::DirectoryWalk::NextBlock(OpenFolder& f) {
   ++f.k;
+  f.partlyRead.clear();
   f.started = false;
   loaded_ = false;
 }

@@ -81,6 +81,8 @@ class CLinuxDrive::FileRecovery {
   // The end of a file whose blocks were all copied: its size, its times, and the file kept.
   int Close();
   void ReadError(const char* unit, std::uint64_t sector);
+  // The inode counts blocks that its map no longer names: they are written as the holes they read as.
+  void MapLost();
   void WriteError();
   void Log(const char* activity, const char* text, const char* status, LogIcon icon) {
     d_.Log(activity, text, status, icon);
@@ -142,6 +144,8 @@ int CLinuxDrive::FileRecovery::Run() {
   }
   if (!CreateTarget()) return Finish();
   for (std::uint32_t block : blocks_.unreadIndirect) ReadError("block", std::uint64_t{block} * d_.sectorsPerBlock);
+  for (std::uint64_t sector : blocks_.unreadMapSectors) ReadError("sector", sector);
+  if (blocks_.missing != 0) MapLost();
   const bool whole = CopyBlocks();
   Flush();
   if (!whole) {
@@ -173,7 +177,8 @@ int CLinuxDrive::FileRecovery::Finish() {
       Log(nullptr, nullptr, "Completed", kIconNone);
       return 1;
     case Outcome::kIncomplete:
-      d_.MarkHandled(entry_, type_);
+      // Data lost with its pointers does not come back with another read: the file keeps its mark.
+      if (blocks_.missing == 0) d_.MarkHandled(entry_, type_);
       d_.writtenFiles += written_ ? 1 : 0;
       ++d_.incompleteFiles;
       Log(nullptr, "Unreadable data written as zeros", "Incomplete", kIconEvent);
@@ -232,7 +237,8 @@ CLinuxDrive::FileRecovery::InodeVerdict CLinuxDrive::FileRecovery::ReadInode() {
     // A link's text holds no zero byte: a deleted link whose block area was cleared (as ext3 clears
     // it on delete) no longer records its target.
     return InodeVerdict::kDataGone;
-  } else if (size_ != 0 && !fastLink_ && blocks_.runs.empty() && blocks_.unreadIndirect.empty() && !blocks_.cut &&
+  } else if (size_ != 0 && !fastLink_ && blocks_.runs.empty() && blocks_.unreadIndirect.empty() &&
+             blocks_.unreadMapSectors.empty() && !blocks_.cut &&
              (entry_.deleted != 0 || folderDeleted_ != 0 || record_.dtime != 0)) {
     // A deleted inode whose pointers were cleared: its size alone is no file.
     return InodeVerdict::kDataGone;
@@ -352,7 +358,7 @@ int CLinuxDrive::FileRecovery::Close() {
     return Finish();
   }
   written_ = true;
-  if (readFailed_ || blocks_.cut) outcome_ = Outcome::kIncomplete;
+  if (readFailed_ || blocks_.cut || blocks_.missing != 0) outcome_ = Outcome::kIncomplete;
   return Finish();
 }
 
@@ -362,6 +368,13 @@ void CLinuxDrive::FileRecovery::ReadError(const char* unit, std::uint64_t sector
   std::snprintf(status, sizeof status, "Error reading %s %llu", unit,
                 static_cast<unsigned long long>(d_.firstSector + sector));
   Log(nullptr, "Disk read error, file may not be completely recovered", status, kIconEvent);
+}
+
+void CLinuxDrive::FileRecovery::MapLost() {
+  char text[160];
+  std::snprintf(text, sizeof text, "Block map damaged, %llu block(s) the inode counts are not in it: written as zeros",
+                static_cast<unsigned long long>(blocks_.missing));
+  Log(nullptr, text, "Block map damaged", kIconEvent);
 }
 
 void CLinuxDrive::FileRecovery::WriteError() {

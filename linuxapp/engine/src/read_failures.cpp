@@ -13,6 +13,8 @@ namespace {
 constexpr const char* kReadError = "Disk read error";
 constexpr const char* kEmptyInode = "Inode empty";
 constexpr const char* kUnreadInode = "Error reading inode";
+// Rows of single sectors are keyed apart from the block numbers.
+constexpr std::uint64_t kSectorKey = std::uint64_t{1} << 63;
 
 // "\"NAME\" (inode N)", or "inode N" when the name is not known.
 std::string FolderLabel(const std::string& name, std::uint32_t folder) {
@@ -53,6 +55,23 @@ void CLinuxDrive::ReportFolderBlock(const std::string& name, std::uint32_t folde
                            " at drive block " + std::to_string(block) +
                            (damaged ? ": not a folder block" : ": cannot be read");
   Log(nullptr, text.c_str(), damaged ? "Folder block damaged" : kReadError, kIconEvent);
+}
+
+void CLinuxDrive::ReportFolderSector(const std::string& name, std::uint32_t folder, std::size_t index,
+                                     std::uint32_t block, std::uint64_t sector) {
+  if (!readFailures_.Take(kSectorKey | sector)) return;
+  const std::string text = "Folder " + FolderLabel(name, folder) + ", block " + std::to_string(index) +
+                           " at drive block " + std::to_string(block) + ", sector " +
+                           std::to_string(firstSector + sector) + ": cannot be read";
+  Log(nullptr, text.c_str(), kReadError, kIconEvent);
+}
+
+void CLinuxDrive::ReportIndirectSector(const std::string& name, std::uint32_t folder, std::uint32_t block,
+                                       std::uint64_t sector) {
+  if (!readFailures_.Take(kSectorKey | sector)) return;
+  const std::string text = "Folder " + FolderLabel(name, folder) + ", indirect block " + std::to_string(block) +
+                           ", sector " + std::to_string(firstSector + sector) + ": cannot be read";
+  Log(nullptr, text.c_str(), kReadError, kIconEvent);
 }
 
 void CLinuxDrive::ReportIndirectBlock(const std::string& name, std::uint32_t folder, std::uint32_t block) {

@@ -34,8 +34,11 @@ struct Block {
 
 // Walks BLOCK from OFFSET (the chain from offset 0) and lists "name@inode" of the records taken;
 // inodes in UNREADABLE cannot be read, and the walk pauses behind inodes in PAUSE and resumes.
+// SECTORS: which sectors of the block were read; the inodes of the drive are 1 to MAX_INODE.
 std::vector<std::string> Walk(const Block& block, std::uint32_t offset, std::set<std::uint32_t> unreadable = {},
-                              std::set<std::uint32_t> pause = {}, int* pauses = nullptr) {
+                              std::set<std::uint32_t> pause = {}, int* pauses = nullptr,
+                              const BlockSectors& sectors = {}, std::uint32_t maxInode = UINT32_MAX,
+                              bool fromFirst = true) {
   std::vector<std::string> taken;
   DirectoryRecordVisitor visitor;
   visitor.stopped = [] { return false; };
@@ -45,7 +48,7 @@ std::vector<std::string> Walk(const Block& block, std::uint32_t offset, std::set
     return pause.count(r.inode) != 0;
   };
   DirectoryBlockPlace place;
-  StartDirectoryBlock(block.bytes, kBlock, offset, true, place);
+  StartDirectoryBlock(block.bytes, kBlock, offset, fromFirst, place, sectors, maxInode);
   while (WalkDirectoryBlock(block.bytes, kBlock, place, visitor) == BlockWalkEnd::Paused) {
     if (pauses != nullptr) ++*pauses;
   }
@@ -129,6 +132,54 @@ TEST(DirectoryBlock, DamagedLengthsAndNamesNeitherLoopNorReadPastTheBytesHeld) {
     c.damage(b);
     EXPECT_EQ(Walk(b, c.from, {99}), c.taken) << c.what;
   }
+}
+
+// Past a sector that could not be read, the walk goes on at the first place of the sectors behind
+// it where a record can start: inode within the drive, length of at least 12, a multiple of 4
+// inside the block, a name that fits, holds no zero byte or '/', and lies in sectors that were read.
+// A decoy of each fault at the first sector boundary is passed over.
+TEST(DirectoryBlock, PastAnUnreadSectorTheWalkGoesOnAtTheNextRecordThatCanStartThere) {
+  struct Case {
+    const char* what;
+    void (*decoy)(Block&);  // 16 bytes at offset 512
+    std::vector<std::string> taken;
+  } cases[] = {
+      {"a sound record", [](Block& b) { b.Record(512, 9, 16, "sound"); }, {"sound@9", "real@7"}},
+      {"an inode past the drive", [](Block& b) { b.Record(512, 101, 16, "far"); }, {"real@7"}},
+      {"an unused record", [](Block& b) { b.Record(512, 0, 16, "gone"); }, {"real@7"}},
+      {"a length below 12", [](Block& b) { b.Record(512, 9, 8, ""); }, {"real@7"}},
+      {"a length not a multiple of 4", [](Block& b) { b.Record(512, 9, 14, "odd"); }, {"real@7"}},
+      {"a length past the block", [](Block& b) { b.Record(512, 9, 516, "long"); }, {"real@7"}},
+      {"a name longer than the record", [](Block& b) { b.Record(512, 9, 16, "too-long-a-name"); }, {"real@7"}},
+      {"a name with a slash", [](Block& b) { b.Record(512, 9, 16, "a/b"); }, {"real@7"}},
+      {"a name with a zero byte", [](Block& b) { b.Record(512, 9, 16, std::string("a\0b", 3)); }, {"real@7"}},
+  };
+  BlockSectors firstUnread;
+  firstUnread.sectors = 2;
+  firstUnread.bad = {0};
+  for (const auto& c : cases) {
+    Block b;
+    b.Record(0, 11, 12, "a");  // unread: the block's first sector is zeros
+    b.Record(12, 12, 512 - 12, "b");
+    std::fill_n(b.bytes.begin(), 512, 0);
+    c.decoy(b);
+    b.Record(528, 7, kBlock - 528, "real");
+    EXPECT_EQ(Walk(b, 24, {}, {}, nullptr, firstUnread, 100), c.taken) << c.what;
+    EXPECT_EQ(Walk(b, 100, {}, {}, nullptr, firstUnread, 100, false), c.taken) << c.what << ", carried over";
+  }
+  // A record whose name runs into a sector that was not read is not taken; one before it is.
+  BlockSectors lastUnread;
+  lastUnread.sectors = 2;
+  lastUnread.bad = {1};
+  Block b;
+  b.Record(0, 11, 12, "a");
+  b.Record(12, 12, 488, "b");
+  b.Record(500, 13, 524, "crosses-the-sector");
+  EXPECT_EQ(Walk(b, 0, {}, {}, nullptr, lastUnread, 100), (std::vector<std::string>{"a@11", "b@12"}));
+  // So is one whose header does, after a length that is no multiple of 4; nothing before it is taken again.
+  b.Record(12, 12, 498, "b");
+  b.Record(510, 13, 514, "c");
+  EXPECT_EQ(Walk(b, 0, {}, {}, nullptr, lastUnread, 100), (std::vector<std::string>{"a@11", "b@12"}));
 }
 
 TEST(DirectoryBlock, StopEndsTheWalkBeforeTheNextRecord) {

@@ -123,7 +123,7 @@ TEST(DirectoryWalk, ABadFolderBlockHidesOnlyItsOwnEntries) {
   struct Case {
     const char* what;
     bool zeroFirst;
-    std::uint64_t badSector;  // 0: none
+    std::uint32_t badBlock;  // every sector of it unreadable; 0: none
     Names listed;
     std::string row;
     std::string status;
@@ -136,13 +136,13 @@ TEST(DirectoryWalk, ABadFolderBlockHidesOnlyItsOwnEntries) {
        "Folder block damaged"},
       {"block 0 unreadable",
        false,
-       41 * 2 + 1,
+       41,
        {"d@12<2", "f1@14<12", "f2@15<12"},
        "Folder \"d\" (inode 12), block 0 at drive block 41: cannot be read",
        "Disk read error"},
       {"block 1 unreadable",
        false,
-       42 * 2,
+       42,
        {"d@12<2", "f0@13<12", "f2@15<12"},
        "Folder \"d\" (inode 12), block 1 at drive block 42: cannot be read",
        "Disk read error"},
@@ -166,7 +166,7 @@ TEST(DirectoryWalk, ABadFolderBlockHidesOnlyItsOwnEntries) {
     if (c.zeroFirst) std::fill_n(fs.bytes.begin() + 41 * 1024, 1024, 0);
     if (std::string(c.what) == "block 1 zeroed") std::fill_n(fs.bytes.begin() + 42 * 1024, 1024, 0);
     OpenedDrive d(fs.bytes);
-    if (c.badSector != 0) FailSector(*d.disk, c.badSector);
+    if (c.badBlock != 0) d.disk->Fail(c.badBlock * 1024, (c.badBlock + 1) * 1024);
     d.Build();
     EXPECT_EQ(d.Listed(), c.listed) << c.what;
     const auto rows = std::count_if(d.host.log.begin(), d.host.log.end(), [&](const LogRow& r) {
@@ -175,6 +175,50 @@ TEST(DirectoryWalk, ABadFolderBlockHidesOnlyItsOwnEntries) {
     EXPECT_EQ(rows, 1) << c.what;
     EXPECT_EQ(d.host.log.back().text, "Process completed") << c.what;
   }
+}
+
+// A folder block whose first sector (with "." and "..") cannot be read: the records of its other
+// sector are listed, subfolders entered, and one row names the folder and the sector. Coming back
+// from each subfolder reads the bad sector no more than a block without subfolders does.
+TEST(DirectoryWalk, AFolderBlockWithABadSectorListsTheRecordsOfItsOtherSectors) {
+  std::size_t badReads[2] = {};
+  for (const bool subfolders : {false, true}) {
+    SCOPED_TRACE(subfolders ? "subfolders" : "files");
+    TinyExt2 fs = RootOnly();
+    fs.Record(40, 24, 12, 1000, "d", 2);
+    fs.Dir(12, {41});
+    fs.Dots(41, 12, 2);
+    fs.Record(41, 24, 13, 512 - 24, "gone", 1);
+    const std::uint8_t type = subfolders ? 2 : 1;
+    fs.Record(41, 512, 14, 16, "s1", type);
+    fs.Record(41, 528, 15, 16, "s2", type);
+    fs.Record(41, 544, 16, 1024 - 544, "f", 1);
+    for (std::uint32_t i : {13, 16, 17}) fs.File(i, 1);
+    if (subfolders) {
+      fs.Dir(14, {42});
+      fs.Dots(42, 14, 12);
+      fs.Record(42, 24, 17, 1000, "in1", 1);
+      fs.Dir(15, {43});
+      fs.Dots(43, 15, 12);
+      fs.Record(43, 24, 17, 1000, "in2", 1);
+    } else {
+      fs.File(14, 1);
+      fs.File(15, 1);
+    }
+    OpenedDrive d(fs.bytes);
+    FailSector(*d.disk, 41 * 2);
+    d.Build();
+    const Names listed = subfolders ? Names{"d@12<2", "s1@14<12", "in1@17<14", "s2@15<12", "in2@17<15", "f@16<12"}
+                                    : Names{"d@12<2", "s1@14<12", "s2@15<12", "f@16<12"};
+    EXPECT_EQ(d.Listed(), listed);
+    const auto rows = std::count_if(d.host.log.begin(), d.host.log.end(), [](const LogRow& r) {
+      return r.text == "Folder \"d\" (inode 12), block 0 at drive block 41, sector 82: cannot be read" &&
+             r.status == "Disk read error";
+    });
+    EXPECT_EQ(rows, 1);
+    badReads[subfolders ? 1 : 0] = d.disk->ReadsOf(41 * 1024, 41 * 1024 + 512);
+  }
+  EXPECT_EQ(badReads[1], badReads[0]);
 }
 
 // A folder's size counts its blocks: a block list that ends before it (a zeroed indirect block, a

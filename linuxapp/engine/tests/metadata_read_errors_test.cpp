@@ -123,7 +123,7 @@ TEST(MetadataReadErrors, UnreadableIndirectBlockOfAFolderGivesARowAndTheOtherBlo
     fs.File(b - 28, 1);
   }
   OpenedDrive d(fs.bytes);
-  FailSector(*d.disk, 60 * 2 + 1);
+  d.disk->Fail(60 * 1024, 61 * 1024);
   d.Build();
   Names listed = d.Listed();
   EXPECT_EQ(listed.size(), 14u);  // big and the files of every block but 53
@@ -132,6 +132,55 @@ TEST(MetadataReadErrors, UnreadableIndirectBlockOfAFolderGivesARowAndTheOtherBlo
   const auto rows = RowsWithStatus(d.host, "Disk read error");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].text, "Folder \"big\" (inode 12), indirect block 60: cannot be read");
+}
+
+// An indirect block of a folder with one unreadable sector loses only the pointers of that
+// sector, with a row naming it; a sector that holds only unused pointers costs nothing.
+TEST(MetadataReadErrors, AFolderMapBlockWithABadSectorLosesOnlyThatSectorsPointers) {
+  struct Case {
+    std::uint32_t named;  // blocks the single-indirect block 60 names
+    std::uint64_t badSector;
+    std::size_t listed;  // blocks of "big" whose entry is listed
+    std::string row;     // empty: none
+  } cases[] = {
+      {140, 60 * 2, 12 + 12, "Folder \"big\" (inode 12), indirect block 60, sector 120: cannot be read"},
+      {140, 60 * 2 + 1, 12 + 128, "Folder \"big\" (inode 12), indirect block 60, sector 121: cannot be read"},
+      {100, 60 * 2 + 1, 12 + 100, ""},  // its second sector holds no pointer in use
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.badSector);
+    TinyExt2 fs(1024, 256);
+    fs.Dir(2, {40});
+    fs.Dots(40, 2, 2);
+    fs.Record(40, 24, 12, 1000, "big", 2);
+    // Twelve direct blocks 41-52 and, through the single-indirect block 60, blocks from 100 on:
+    // 128 named in its first sector, the rest in its second. Each block lists the file "f<block>".
+    std::vector<std::uint32_t> pointers;
+    for (std::uint32_t b = 41; b <= 52; ++b) pointers.push_back(b);
+    pointers.push_back(60);
+    std::vector<std::uint32_t> blocks = pointers;
+    blocks.pop_back();
+    for (std::uint32_t k = 0; k < c.named; ++k) {
+      PutLe32(fs.bytes, 60 * 1024 + 4 * k, 100 + k);
+      blocks.push_back(100 + k);
+    }
+    fs.SetInode(12, 0x41ED, static_cast<std::uint32_t>(blocks.size()) * 1024, pointers);
+    fs.Dots(41, 12, 2, 24);
+    fs.Record(41, 24, 13, 1000, "f41", 1);
+    for (std::size_t i = 1; i < blocks.size(); ++i)
+      fs.Record(blocks[i], 0, 13, 1024, "f" + std::to_string(blocks[i]), 1);
+    fs.File(13, 1);
+    OpenedDrive d(fs.bytes);
+    FailSector(*d.disk, c.badSector);
+    d.Build();
+    EXPECT_EQ(d.Listed().size(), 1 + c.listed);  // big and its files
+    const auto rows = RowsWithStatus(d.host, "Disk read error");
+    EXPECT_EQ(rows.size(), c.row.empty() ? 0u : 1u);
+    if (!c.row.empty() && !rows.empty()) {
+      EXPECT_EQ(rows[0].text, c.row);
+    }
+    EXPECT_TRUE(RowsWithStatus(d.host, "Folder block list damaged").empty());
+  }
 }
 
 // A disk whose device cannot be opened, with the reason of the open.

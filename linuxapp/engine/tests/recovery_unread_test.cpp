@@ -239,6 +239,84 @@ TEST_F(RecoveryUnread, DeletedFilesWithoutDataEndWithOneRowAndTheEndRow) {
   }
 }
 
+// The inode's block count (i_blocks) is evidence: blocks it counts that the map no longer names,
+// where the map has holes inside the size, are lost data (a zeroed or cleared indirect block), and
+// the file is incomplete with a row and keeps its mark. Holes it does not count (sparse files), an
+// extended-attribute block, huge_file's count in blocks and blocks past the size are no loss.
+TEST_F(RecoveryUnread, BlocksTheInodeCountsButItsMapNoLongerNamesAreLostData) {
+  struct Case {
+    const char* what;
+    std::uint32_t sectorsCounted;  // i_blocks
+    bool hole = false;             // direct block 3 is a hole
+    bool attributeBlock = false;   // i_file_acl names a block
+    bool zeroIndirect = false;     // the single-indirect block 200 zeroed
+    bool clearIndirect = false;    // the inode's single-indirect pointer cleared
+    bool hugeFile = false;         // huge_file, and the inode counts in blocks
+    std::uint32_t size = 20 * 1024;
+    std::uint64_t missing = 0;  // blocks the row names; 0: the file is whole
+  } cases[] = {
+      {"sound", 21 * 2},
+      {"sparse", 20 * 2, true},
+      {"sparse, attribute block", 21 * 2, true, true},
+      {"huge_file in blocks", 21, false, false, false, false, true},
+      {"blocks past the size", 21 * 2, false, false, false, false, false, 12 * 1024},
+      {"indirect block zeroed", 21 * 2, false, false, true, false, false, 20 * 1024, 8},
+      {"indirect pointer cleared", 21 * 2, false, false, false, true, false, 20 * 1024, 8},
+      {"sparse, indirect block zeroed", 20 * 2, true, false, true, false, false, 20 * 1024, 8},
+      {"huge_file, indirect block zeroed", 21, false, false, true, false, true, 20 * 1024, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string live, far;
+    TinyExt2 fs = Tree(live, far);
+    fs.Record(40, 60, 40, 20, "far.txt", 1);
+    fs.Record(40, 80, 14, 1024 - 80, "map.bin", 1);
+    const std::string data = Pattern(20 * 1024, 4);
+    Put(fs, 150, data);  // blocks 150-169: 12 direct, 8 through the single-indirect block 200
+    std::vector<std::uint32_t> pointers;
+    for (std::uint32_t b = 150; b < 162; ++b) pointers.push_back(b);
+    pointers.push_back(c.clearIndirect ? 0 : 200);
+    for (std::uint32_t k = 0; k < 8 && !c.zeroIndirect; ++k) PutLe32(fs.bytes, 200 * 1024 + 4 * k, 162 + k);
+    std::string want = data.substr(0, c.size);
+    if (c.hole) {
+      pointers[3] = 0;
+      std::fill_n(want.begin() + 3 * 1024, 1024, '\0');
+    }
+    if (c.missing != 0) std::fill(want.begin() + 12 * 1024, want.end(), '\0');
+    fs.SetInode(14, 0x81A4, c.size, pointers, 1300000000, c.hugeFile ? kInodeHugeFileFlag : 0);
+    PutLe32(fs.bytes, fs.InodeAt(14) + 28, c.sectorsCounted);
+    if (c.attributeBlock) PutLe32(fs.bytes, fs.InodeAt(14) + 104, 250);
+    if (c.hugeFile) PutLe32(fs.bytes, 1024 + 100, 0x0008);
+    OpenedDrive d(fs.bytes);
+    d.Build();
+    for (auto& e : d.host.entries) {
+      if (e.inode == 14) e.check = marks::Mark::Marked;
+    }
+    d.host.markedFiles = 1;
+    ASSERT_EQ(RecoverFiles(d.host, d.drive, kRecoverMarked, dest.string()), 1);
+    EXPECT_TRUE(ReadFile(dest / "#Root/map.bin") == want);
+    const auto rows = RowsOf(d.host.log, dest.string() + "/#Root/map.bin");
+    const auto entry =
+        std::find_if(d.host.entries.begin(), d.host.entries.end(), [](auto& e) { return e.inode == 14; });
+    ASSERT_NE(entry, d.host.entries.end());
+    if (c.missing == 0) {
+      EXPECT_EQ(rows, std::vector<std::string>{"|Completed"});
+      EXPECT_EQ(entry->check, marks::Mark::Unmarked);
+      EXPECT_EQ(d.host.log.back().text, "Process completed, 1 file(s) recovered, 0 not recovered");
+    } else {
+      EXPECT_EQ(rows, (std::vector<std::string>{"Block map damaged, " + std::to_string(c.missing) +
+                                                    " block(s) the inode counts are not in it: written as zeros|"
+                                                    "Block map damaged",
+                                                "Unreadable data written as zeros|Incomplete"}));
+      EXPECT_EQ(entry->check, marks::Mark::Marked);
+      const auto texts = Texts(d.host.log);
+      EXPECT_EQ(texts[texts.size() - 2], "Recovery incomplete, 1 file(s) written with unreadable parts as zeros");
+      EXPECT_EQ(d.host.log.back().icon, kIconEvent);
+    }
+    fs::remove_all(dest / "#Root");
+  }
+}
+
 // A stopped recovery ends with its end row too, after the row of the stop.
 TEST_F(RecoveryUnread, AStoppedRecoveryEndsWithItsEndRow) {
   std::string live, far;

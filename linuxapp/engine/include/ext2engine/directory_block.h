@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ext2engine/block_sectors.h"
+
 namespace ext2 {
 
 // A record that names an inode, as the walk hands it on.
@@ -18,11 +20,12 @@ struct DirectoryRecord {
 };
 
 // Where the walk of a block stands: the offset of the next record (past the block's end when a
-// record runs over into the next block), and the offsets of the records reached from the block's
-// first record by their lengths.
+// record runs over into the next block), the offsets of the records reached from the block's
+// first record by their lengths, and the sectors of the block that were read.
 struct DirectoryBlockPlace {
   std::uint32_t offset = 0;
   std::vector<std::uint32_t> chain;
+  BlockSectors sectors;
 };
 
 // What the walk asks of its caller, record by record.
@@ -38,8 +41,14 @@ enum class BlockWalkEnd { BlockDone, Paused, Stopped };
 // OFFSET. With FROM_FIRST the chain runs from the record at offset 0, while each length holds at
 // least a record's header and ends inside the block; without it (a record ran over from the
 // previous block) there is no chain.
+// SECTORS tells which sectors of the block were read (all, by default). The chain stops where it
+// meets a sector that was not read, and goes on from the first record of the sectors read after it
+// (behind OFFSET when there is no chain from the first record): a place on a 4-byte boundary whose
+// inode is 1 to MAX_INODE, whose length is at least 12, a multiple of 4 and ends inside the block,
+// and whose name (no zero byte, no '/') fits in that length and lies in sectors that were read.
 void StartDirectoryBlock(std::span<const std::uint8_t> bytes, std::uint32_t blockSize, std::uint32_t offset,
-                         bool fromFirst, DirectoryBlockPlace& place);
+                         bool fromFirst, DirectoryBlockPlace& place, const BlockSectors& sectors = {},
+                         std::uint32_t maxInode = UINT32_MAX);
 
 // True when the records of the block in BYTES, from its first on by their lengths, end exactly at
 // its end (BLOCK_SIZE): the chain every folder block of a sound drive holds. A zeroed block has none.
@@ -50,7 +59,8 @@ bool ChainReachesBlockEnd(std::span<const std::uint8_t> bytes, std::uint32_t blo
 // but no name, ends nothing: the walk goes on at the next record of the chain (Linux wipes a deleted
 // record and adds its length to the one before), and ends the block when the chain has none. An
 // unused record (inode 0) or one whose inode cannot be read is passed over by its length, which
-// never takes the walk past the next record of the chain.
+// never takes the walk past the next record of the chain. A record with bytes in a sector that was
+// not read ends nothing either: the walk goes on at the next record of the chain.
 BlockWalkEnd WalkDirectoryBlock(std::span<const std::uint8_t> bytes, std::uint32_t blockSize,
                                 DirectoryBlockPlace& place, const DirectoryRecordVisitor& visitor);
 

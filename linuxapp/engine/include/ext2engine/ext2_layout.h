@@ -30,6 +30,7 @@ constexpr std::uint16_t kExt2Magic = 0xEF53;            // the value of s_magic
 constexpr std::uint16_t kRevision0InodeSize = 128;      // the inode size of revision 0
 constexpr std::uint32_t kRoCompatSparseSuper = 0x0001;  // backups only in groups 1 and powers of 3, 5, 7
 constexpr std::uint32_t kIncompatMetaBg = 0x0010;       // the descriptor table lies elsewhere
+constexpr std::uint32_t kRoCompatHugeFile = 0x0008;     // i_blocks takes 16 more bits, and may count blocks
 
 // Group descriptor: one record per block group in the table that follows the super block's block.
 constexpr std::size_t kDescriptorSize = 32;  // bytes of one descriptor
@@ -38,17 +39,20 @@ constexpr std::size_t kBgInodeBitmap = 4;    // bg_inode_bitmap: block number
 constexpr std::size_t kBgInodeTable = 8;     // bg_inode_table: first block number
 
 // Inode: a record of s_inode_size bytes in its group's inode table.
-constexpr std::size_t kInoMode = 0;         // i_mode, 16 bits: type in the top four bits
-constexpr std::size_t kInoSize = 4;         // i_size: low 32 bits of the size
-constexpr std::size_t kInoAtime = 8;        // i_atime
-constexpr std::size_t kInoCtime = 12;       // i_ctime
-constexpr std::size_t kInoMtime = 16;       // i_mtime
-constexpr std::size_t kInoDtime = 20;       // i_dtime: non-zero once deleted
-constexpr std::size_t kInoFlags = 32;       // i_flags
-constexpr std::size_t kInoBlock = 40;       // i_block: 15 block pointers, or a fast link's target text
-constexpr std::size_t kInoSizeHigh = 108;   // i_size_high: high 32 bits of a regular file's size
-constexpr std::size_t kBlockPointers = 15;  // pointers in i_block: direct, then single, double, triple
-constexpr std::size_t kDirectBlocks = 12;   // of them direct
+constexpr std::size_t kInoMode = 0;          // i_mode, 16 bits: type in the top four bits
+constexpr std::size_t kInoSize = 4;          // i_size: low 32 bits of the size
+constexpr std::size_t kInoAtime = 8;         // i_atime
+constexpr std::size_t kInoCtime = 12;        // i_ctime
+constexpr std::size_t kInoMtime = 16;        // i_mtime
+constexpr std::size_t kInoDtime = 20;        // i_dtime: non-zero once deleted
+constexpr std::size_t kInoBlocks = 28;       // i_blocks: 512-byte units held, map and attribute blocks too
+constexpr std::size_t kInoFlags = 32;        // i_flags
+constexpr std::size_t kInoBlock = 40;        // i_block: 15 block pointers, or a fast link's target text
+constexpr std::size_t kInoFileAcl = 104;     // i_file_acl: the extended-attribute block, 0 for none
+constexpr std::size_t kInoSizeHigh = 108;    // i_size_high: high 32 bits of a regular file's size
+constexpr std::size_t kInoBlocksHigh = 116;  // i_blocks_hi, 16 bits: with huge_file, bits 32-47 of i_blocks
+constexpr std::size_t kBlockPointers = 15;   // pointers in i_block: direct, then single, double, triple
+constexpr std::size_t kDirectBlocks = 12;    // of them direct
 // The values of i_mode and i_flags are in linux_drive.h with the decoded inode.
 
 // Directory record: records follow each other in a directory block by their record lengths.

@@ -49,6 +49,8 @@ constexpr std::uint32_t kInodeIndexFlag = 0x1000;
 // The inode maps its data with an extent tree (ext4) instead of block pointers: i_block holds the
 // tree's header and entries, which this engine does not read.
 constexpr std::uint32_t kInodeExtentsFlag = 0x80000;
+// With huge_file, i_blocks counts file-system blocks instead of 512-byte units.
+constexpr std::uint32_t kInodeHugeFileFlag = 0x40000;
 constexpr std::uint16_t kModeTypeMask = 0xF000;
 constexpr std::uint16_t kModeFifo = 0x1000;
 constexpr std::uint16_t kModeCharDevice = 0x2000;
@@ -100,8 +102,10 @@ class CLinuxDrive {
   // The data blocks of an inode in file order, through its direct and indirect pointers. The list
   // holds at most the drive's block count, and an indirect block met twice is not read again. An
   // indirect block that cannot be read adds nothing (UNREADABLE, when given, receives its number)
-  // and the list goes on with the next pointer.
-  std::vector<std::uint32_t> GetBlockList(const InodeCopy& inode, std::vector<std::uint32_t>* unreadable = nullptr);
+  // and the list goes on with the next pointer; one that reads in part loses only the pointers of
+  // the sectors that cannot be read (UNREAD_SECTORS, when given, receives them, relative to the drive).
+  std::vector<std::uint32_t> GetBlockList(const InodeCopy& inode, std::vector<std::uint32_t>* unreadable = nullptr,
+                                          std::vector<std::uint64_t>* unreadSectors = nullptr);
   // The data blocks of a file to recover: runs of blocks that follow each other on the drive and in
   // the file, in file order, each with its place in the file (in blocks). Places between runs, and
   // after the last one up to SIZE, are holes. The walk reads only the places inside SIZE,
@@ -115,6 +119,12 @@ class CLinuxDrive {
     std::vector<FileRun> runs;
     // Indirect blocks that could not be read: the places under them have no known data.
     std::vector<std::uint32_t> unreadIndirect;
+    // Sectors of indirect blocks read in part (relative to the drive) that could not be read: the
+    // places under their pointers have no known data.
+    std::vector<std::uint64_t> unreadMapSectors;
+    // Blocks the inode counts (i_blocks) that the map no longer yields, though it has holes inside
+    // the size: data lost with its pointers (a zeroed indirect block), not holes. At most the holes.
+    std::uint64_t missing = 0;
     // The walk stopped before the end of the size (the bound, or an indirect block met twice).
     bool cut = false;
   };
@@ -138,8 +148,15 @@ class CLinuxDrive {
   // could not be read, or (DAMAGED) holds no "." and ".." though it is the folder's block 0.
   void ReportFolderBlock(const std::string& name, std::uint32_t folder, std::size_t index, std::uint32_t block,
                          bool damaged);
+  // Block INDEX of folder FOLDER (named NAME), drive block BLOCK, was read in part: its sector
+  // SECTOR (relative to the drive) could not be read.
+  void ReportFolderSector(const std::string& name, std::uint32_t folder, std::size_t index, std::uint32_t block,
+                          std::uint64_t sector);
   // The indirect block BLOCK of folder FOLDER (named NAME) could not be read.
   void ReportIndirectBlock(const std::string& name, std::uint32_t folder, std::uint32_t block);
+  // The indirect block BLOCK of folder FOLDER (named NAME) was read in part: its sector SECTOR
+  // (relative to the drive) could not be read.
+  void ReportIndirectSector(const std::string& name, std::uint32_t folder, std::uint32_t block, std::uint64_t sector);
   // The block list of folder FOLDER (named NAME, inode record RAW) ends after LISTED blocks, though
   // its size asks for SIZED: the row names the first missing block and the pointer block it lies under.
   void ReportShortBlockList(const std::string& name, std::uint32_t folder, const InodeCopy& raw, std::size_t listed,
