@@ -14,14 +14,12 @@
 #include "ext2engine/entry_list.h"
 #include "ext2engine/ext2_layout.h"
 #include "ext2engine/linux_drive.h"
+#include "platform/open_folders.h"
 #include "platform/output_tree.h"
 
 namespace ext2 {
 
 namespace {
-
-// Descriptors a recovery keeps open for the folders it is in, whatever their depth.
-constexpr std::size_t kOpenFolders = 16;
 
 bool Exists(const std::string& directory, const std::string& name) {
   struct stat st {};
@@ -140,9 +138,8 @@ void CLinuxDrive::MarkHandled(ListedEntry& entry, std::uint8_t type) {
 // ancestor only in damaged scan data).
 //
 // Memory stays linear in the names: one path string, from which each level keeps only its length;
-// and only the deepest kOpenFolders levels keep a descriptor. A level whose descriptor was closed is
-// opened again through ".." of its subfolder when the walk comes back to it, checked to be the same
-// folder.
+// and the descriptors of the levels are held by platform::OpenFolders, a bounded number of them
+// open whatever the depth.
 class CLinuxDrive::RecoveryRun {
  public:
   RecoveryRun(CLinuxDrive& drive, std::uint8_t type) : d_(drive), app_(App()), type_(type) {}
@@ -157,9 +154,6 @@ class CLinuxDrive::RecoveryRun {
     std::uint32_t inode;
     const std::string* key;  // the name the views know the folder by
     std::size_t pathLength;  // of the path string, up to and with this folder
-    int fd;                  // -1 while closed
-    dev_t device;
-    ino_t folderInode;
     std::vector<ListedEntry*> children;
     std::size_t next = 0;
   };
@@ -185,8 +179,9 @@ class CLinuxDrive::RecoveryRun {
   void Leave();
   // The folder TOP was recovered whole: it is unmarked in the views.
   void UnmarkFolder(const Open& top);
-  // Opens the folder at the top of the stack again, through ".." of its subfolder CHILD_FD.
-  void ReopenParent(int childFd);
+  // The folder TOP, closed to keep the descriptors bounded, could not be opened again as the
+  // folder it was (it moved while it was written): it is reported, and the rest of it left out.
+  void FolderLost(Open& top);
 
   CLinuxDrive& d_;
   AppState& app_;
@@ -195,8 +190,8 @@ class CLinuxDrive::RecoveryRun {
   std::unordered_set<std::uint32_t> foldersDone_;
   std::unordered_set<std::uint32_t> holdsWritten_;
   std::vector<Open> stack_;
-  std::string here_;           // the path of the folder at the top of the stack
-  std::size_t firstOpen_ = 0;  // levels from here to the top hold a descriptor
+  platform::OpenFolders folders_;  // a descriptor for each level of stack_
+  std::string here_;               // the path of the folder at the top of the stack
   int last_ = 0;
 };
 
@@ -215,7 +210,7 @@ int CLinuxDrive::RecoveryRun::Run(std::uintptr_t treeItem, std::uint32_t inode, 
   Enter(treeItem, inode, AT_FDCWD, path, &kRootKey, deleted);
   while (!stack_.empty()) {
     if (ListedEntry* next = NextFolder(stack_.back())) {
-      Enter(next->treeItem, next->inode, stack_.back().fd, SafeRecoveredName(next->name, next->inode), &next->name,
+      Enter(next->treeItem, next->inode, folders_.Deepest(), SafeRecoveredName(next->name, next->inode), &next->name,
             next->deleted);
     } else {
       Leave();
@@ -283,9 +278,7 @@ void CLinuxDrive::RecoveryRun::Enter(std::uintptr_t item, std::uint32_t folder, 
   const std::size_t parentLength = here_.size();
   if (parentFd != AT_FDCWD) here_ += '/';
   here_ += made;
-  struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0) {
-    if (fd >= 0) ::close(fd);
+  if (fd < 0) {
     // Nothing below this folder can be written: say which folder, count the files it would have
     // held, and go on with the next one.
     ++d_.unwrittenFolders;
@@ -301,12 +294,8 @@ void CLinuxDrive::RecoveryRun::Enter(std::uintptr_t item, std::uint32_t folder, 
     if (d_.listView != nullptr) d_.listView->UpdateItemCheck(*key, folder, item, Uncheck::Partly);
     if (d_.treeView != nullptr) d_.treeView->UncheckEntry(item, Uncheck::Partly);
   }
-  stack_.push_back({item, folder, key, here_.size(), fd, st.st_dev, st.st_ino, std::move(children)});
-  if (stack_.size() - firstOpen_ > kOpenFolders) {
-    ::close(stack_[firstOpen_].fd);
-    stack_[firstOpen_].fd = -1;
-    ++firstOpen_;
-  }
+  stack_.push_back({item, folder, key, here_.size(), std::move(children)});
+  folders_.Push(fd);
 }
 
 void CLinuxDrive::RecoveryRun::RecoverFiles(const std::vector<ListedEntry*>& children, std::uint32_t folderDeleted,
@@ -353,11 +342,10 @@ void CLinuxDrive::RecoveryRun::Leave() {
   const Open& top = stack_.back();
   // A folder that still holds marks (files the filters left out) stays partly checked.
   if (type_ == kRecoverMarked && !app_.stopRequested && !HoldsMarks(top.children)) UnmarkFolder(top);
-  const int childFd = top.fd;
   stack_.pop_back();
-  if (!stack_.empty() && stack_.back().fd < 0) ReopenParent(childFd);
-  ::close(childFd);
+  const bool found = folders_.Pop();
   here_.resize(stack_.empty() ? 0 : stack_.back().pathLength);
+  if (!found) FolderLost(stack_.back());
 }
 
 void CLinuxDrive::RecoveryRun::UnmarkFolder(const Open& top) {
@@ -369,27 +357,14 @@ void CLinuxDrive::RecoveryRun::UnmarkFolder(const Open& top) {
   }
 }
 
-void CLinuxDrive::RecoveryRun::ReopenParent(int childFd) {
-  Open& parent = stack_.back();
-  parent.fd = ::openat(childFd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  struct stat st {};
-  if (parent.fd >= 0 &&
-      (::fstat(parent.fd, &st) != 0 || st.st_dev != parent.device || st.st_ino != parent.folderInode)) {
-    ::close(parent.fd);
-    parent.fd = -1;
+void CLinuxDrive::RecoveryRun::FolderLost(Open& top) {
+  ++d_.unwrittenFolders;
+  d_.Log(nullptr, ("Disk write error, folder and its contents not recovered: " + here_).c_str(),
+         "Error creating folder", kIconAborted);
+  for (; top.next < top.children.size(); ++top.next) {
+    const ListedEntry* c = top.children[top.next];
+    if (c->IsFolder() && foldersDone_.count(c->inode) == 0) d_.unwrittenFiles += FilesBelow(c->inode, c->deleted);
   }
-  if (parent.fd < 0) {
-    // The folder moved while it was written: what is left of it is not written elsewhere.
-    ++d_.unwrittenFolders;
-    const std::string text =
-        "Disk write error, folder and its contents not recovered: " + here_.substr(0, parent.pathLength);
-    d_.Log(nullptr, text.c_str(), "Error creating folder", kIconAborted);
-    for (; parent.next < parent.children.size(); ++parent.next) {
-      const ListedEntry* c = parent.children[parent.next];
-      if (c->IsFolder() && foldersDone_.count(c->inode) == 0) d_.unwrittenFiles += FilesBelow(c->inode, c->deleted);
-    }
-  }
-  firstOpen_ = stack_.size() - 1;
 }
 
 }  // namespace ext2

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 #include "destination_fixture.h"
@@ -885,10 +886,13 @@ namespace {
 // Folders made from here on fail as on a destination without free inodes, once this many more
 // were made (-1: no bound). Every folder a recovery makes below its top folder is made here.
 int g_foldersLeft = -1;
+// Called with the name of each folder about to be made, when set.
+std::function<void(const std::string&)> g_beforeMakingFolder;
 
 }  // namespace
 
 extern "C" int mkdirat(int dirFd, const char* path, mode_t mode) noexcept {
+  if (g_beforeMakingFolder) g_beforeMakingFolder(path);
   if (g_foldersLeft == 0) {
     errno = ENOSPC;
     return -1;
@@ -1062,6 +1066,53 @@ TEST_F(Recovery, DeepChainOfLongNamesRecoversWholeWithFewDescriptors) {
   ::close(file);
   ::close(fd);
   EXPECT_EQ(ClosingStatus(d.host.log, d.host.log[d.host.log.size() - 3].text), "Completed");
+}
+
+// Root holds a chain of 18 folders, deeper than the descriptors held open, and then the folder
+// "after" with one file. While the bottom of the chain is made, its top folder L0 is moved out of
+// "#Root": the walk goes on writing into it where it now is, but "#Root", closed meanwhile and
+// opened again through L0's "..", is another folder by then. It is named in an error row and
+// "after" is counted as not written, never written into the folder found there.
+TEST_F(Recovery, AFolderMovedWhileWrittenBelowItIsReportedNotWrittenElsewhere) {
+  constexpr std::uint32_t kLevels = 18;
+  TinyExt2 fs;
+  fs.Dir(2, {40});
+  fs.Dots(40, 2, 2);
+  fs.Record(40, 24, 12, 16, "L0", 2);
+  fs.Record(40, 40, 40, 1024 - 40, "after", 2);
+  fs.Dir(40, {80});
+  fs.Dots(80, 40, 2);
+  fs.Record(80, 24, 41, 1000, "f.txt", 1);
+  fs.File(41, 1, PutData(fs, 81, "f"));
+  // Folder Lk is inode 12 + k in block 41 + k; the last one holds bottom.txt.
+  for (std::uint32_t k = 0; k < kLevels; ++k) {
+    fs.Dir(12 + k, {41 + k});
+    fs.Dots(41 + k, 12 + k, k == 0 ? 2 : 11 + k);
+    const bool last = k + 1 == kLevels;
+    fs.Record(41 + k, 24, 13 + k, 1000, last ? "bottom.txt" : "L" + std::to_string(k + 1), last ? 1 : 2);
+  }
+  fs.File(12 + kLevels, 6, PutData(fs, 60, "bottom"));
+  OpenedDrive d(fs.bytes);
+  d.Build();
+  ASSERT_EQ(d.host.entries.size(), kLevels + 4u) << ::testing::PrintToString(d.Listed());
+  g_beforeMakingFolder = [this](const std::string& name) {
+    if (name == "L" + std::to_string(kLevels - 1)) fs::rename(dest / "#Root/L0", dest / "moved");
+  };
+  RecoverFiles(d.host, d.drive, kRecoverAll, dest.string());
+  g_beforeMakingFolder = nullptr;
+  fs::path bottom = dest / "moved";
+  for (std::uint32_t k = 1; k < kLevels; ++k) bottom /= "L" + std::to_string(k);
+  EXPECT_EQ(ReadFile(bottom / "bottom.txt"), "bottom");
+  EXPECT_FALSE(fs::exists(dest / "#Root/after"));
+  EXPECT_FALSE(fs::exists(dest / "after"));
+  std::vector<std::string> errors;
+  for (const auto& row : d.host.log) {
+    if (row.status == "Error creating folder") errors.push_back(row.text);
+  }
+  EXPECT_EQ(errors, std::vector<std::string>{"Disk write error, folder and its contents not recovered: " +
+                                             (dest / "#Root").string()});
+  EXPECT_EQ(BeforeEndRow(d.host.log).text, "Recovery incomplete, 1 folder(s) and 1 file(s) could not be written");
+  EXPECT_EQ(d.host.log.back().text, "Process completed, 1 file(s) recovered, 1 not recovered");
 }
 
 }  // namespace
