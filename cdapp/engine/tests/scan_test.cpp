@@ -110,13 +110,13 @@ TEST(ScanDisc, DirectoryOfThreeSectorsWithASectorFilledExactly) {
   EXPECT_EQ(host.treeView.Nodes().back().name, "H");
 }
 
-// A folder of 200 sectors: 4,000 files of two extents, whose two records lie in different sectors
+// A folder of 182 sectors: 4,000 files of two extents, whose two records lie in different sectors
 // from the second sector on, then a folder with one file. The walk takes it whole. A sector that
 // holds the fill, fails to read, or is unreadable where a long read reaches into it from before
 // costs only the records it holds: every other sector's records are listed, the first one's too,
-// with a row for each sector that does not read.
+// with a row for each sector that does not read or holds no records.
 TEST(ScanDisc, ALargeFolderIsWalkedWholeAcrossItsSectors) {
-  constexpr std::uint32_t kBig = 30, kBigSectors = 200, kSub = 240, kPairs = 4000;
+  constexpr std::uint32_t kBig = 30, kBigSectors = 182, kSub = 240, kPairs = 4000;
   auto name = [](std::uint32_t k) {
     char text[16];
     std::snprintf(text, sizeof text, "F%05u.DAT;1", k);
@@ -178,7 +178,7 @@ TEST(ScanDisc, ALargeFolderIsWalkedWholeAcrossItsSectors) {
                                                                                {65, Damage::ReachedInto},
                                                                                {70, Damage::ReachedInto},
                                                                                {150, Damage::Fill},
-                                                                               {199, Damage::Fails}}) {
+                                                                               {180, Damage::Fails}}) {
     TestImage cut = img;
     if (damage == Damage::Fill) std::fill(cut.Sector(kBig + s), cut.Sector(kBig + s) + 2048, kFillByte);
     CdHeadlessHost host;
@@ -197,9 +197,8 @@ TEST(ScanDisc, ALargeFolderIsWalkedWholeAcrossItsSectors) {
       if (row.icon == kCdIconError) rows.push_back(row.text + " / " + row.status);
     }
     const std::string at = std::to_string(kBig + s);
-    EXPECT_EQ(rows, damage == Damage::Fill ? std::vector<std::string>{}
-                                           : std::vector<std::string>{"Folder BIG: sector " + at +
-                                                                      " cannot be read / Error reading sector " + at})
+    EXPECT_EQ(rows,
+              std::vector<std::string>{"Folder BIG: sector " + at + " cannot be read / Error reading sector " + at})
         << s;
   }
 }
@@ -355,7 +354,7 @@ TEST(ScanDisc, ALostFolderSectorCostsOnlyItsRecordsAndThePathTablesReachEveryFol
                                                  : c.sector <= 26 ? "A"
                                                                   : "S") +
                                      ": sector " + std::to_string(c.sector) + " cannot be read") != texts.end();
-    EXPECT_EQ(rowed, c.sector != 0 && !c.zeroed) << c.what;
+    EXPECT_EQ(rowed, c.sector != 0) << c.what;
     const bool lostRow = std::find(texts.begin(), texts.end(),
                                    "Folders whose parent is not known are listed in Lost Folder(s)") != texts.end();
     EXPECT_EQ(lostRow, c.forwardParent) << c.what;
@@ -486,6 +485,21 @@ TEST(ScanDisc, ANothingFoundScanSaysSo) {
     EXPECT_EQ(host.log.back().icon, kCdIconError) << c.what;
     EXPECT_EQ(host.messages.back().text, "No files or folders found on the CDROM") << c.what;
     EXPECT_EQ(host.busy, 0) << c.what;
+  }
+}
+
+TEST(ScanDisc, AZeroedRootSectorIsLostWithTheRowOfAnUnreadableOne) {
+  // A plain disc whose root and path tables are lost: zeroed or unreadable, the same row names the root's sector.
+  for (bool zeroed : {true, false}) {
+    TestImage img = StandardImage(false);
+    for (std::uint32_t s : {19u, 20u}) std::memset(img.Sector(s), 0, 2048);
+    if (zeroed) std::memset(img.Sector(23), 0, 2048);
+    CdHeadlessHost host;
+    platform::MemoryDevice& dev = UseDevice(host, img.bytes);
+    if (!zeroed) dev.Fail(DiscSectorAt(23), DiscSectorAt(24));
+    OpenDriveCommand(host.reader);
+    const std::vector<std::string> texts = LogTexts(host);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Folder Root: sector 23 cannot be read"), texts.end()) << zeroed;
   }
 }
 
