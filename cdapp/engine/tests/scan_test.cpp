@@ -5,6 +5,7 @@
 #include "cdengine/commands.h"
 #include "cdengine/log_time.h"
 #include "cdengine/path_tables.h"
+#include "cdengine/raw_scan.h"
 #include "cdengine/volume_reading.h"
 #include "test_image.h"
 

@@ -94,6 +94,7 @@ struct DirSectorRun {
   NameKind kind = NameKind::Joliet;  // Joliet when its first name looks like UCS-2
   std::uint32_t complete = 0;        // the whole length of its "." record lies on the medium
   bool root = false;  // its "." and ".." name the same extent (a root; xorriso writes every Joliet folder so)
+  std::vector<std::uint32_t> childFolders;  // the folders its records list, "." and ".." aside
 };
 
 struct ScannedDirNode {
