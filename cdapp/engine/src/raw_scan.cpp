@@ -246,11 +246,12 @@ std::optional<TreeRoot> ChooseRoot(const CCDReader& reader, NameKind kind) {
     while (!stack.empty()) {
       const DirSectorRun* run = stack.back();
       stack.pop_back();
+      // A folder whose directory was lost is below as well; only what was found leads further.
       for (std::uint32_t child : run->childFolders) {
-        const auto at = runAt.find(child);
-        if (at == runAt.end() || !reached.insert(child).second) continue;
+        if (!reached.insert(child).second) continue;
         ++count;
-        stack.push_back(at->second);
+        const auto at = runAt.find(child);
+        if (at != runAt.end()) stack.push_back(at->second);
       }
     }
     return count;

@@ -692,6 +692,94 @@ TEST(RawScans, TheRootIsTheFolderThePathTablesNameOrThatNoFolderLists) {
   EXPECT_EQ(host.reader.pathTableRuns[0].rootExtent, 40u);
 }
 
+// A disc of both trees whose descriptors are gone. Joliet, as xorriso writes it (every folder's
+// ".." its "."), sub-folders before the root: root 30 holding a.txt and sub (26), which holds
+// b.dat and egl (24), which holds c.dat; with TWO, a second top folder two (28) holding d.dat.
+// ISO 9660: root 40 holding A.TXT and SUB (41), which holds B.DAT and EGL (42), which holds C.DAT
+// (and TWO, 43, holding D.DAT). With TABLES, an L path table of each tree (20 Joliet, 21 ISO 9660).
+TestImage BothTreesDisc(bool tables, bool two = false) {
+  TestImage img(60);
+  std::vector<TestImage::Entry> jroot{{TestImage::Ucs2("a.txt;1"), 50, 5, false},
+                                      {TestImage::Ucs2("sub"), 26, 2048, true}};
+  std::vector<TestImage::Entry> iroot{{"A.TXT;1", 50, 5, false}, {"SUB", 41, 2048, true}};
+  if (two) {
+    jroot.push_back({TestImage::Ucs2("two"), 28, 2048, true});
+    iroot.push_back({"TWO", 43, 2048, true});
+    img.Directory(28, 28, {{TestImage::Ucs2("d.dat;1"), 53, 8, false}});
+    img.Directory(43, 40, {{"D.DAT;1", 53, 8, false}});
+  }
+  img.Directory(30, 30, jroot);
+  img.Directory(26, 26, {{TestImage::Ucs2("b.dat;1"), 51, 6, false}, {TestImage::Ucs2("egl"), 24, 2048, true}});
+  img.Directory(24, 24, {{TestImage::Ucs2("c.dat;1"), 52, 7, false}});
+  img.Directory(40, 40, iroot);
+  img.Directory(41, 40, {{"B.DAT;1", 51, 6, false}, {"EGL", 42, 2048, true}});
+  img.Directory(42, 41, {{"C.DAT;1", 52, 7, false}});
+  if (tables) {
+    img.PathTable(20, false, 30, {{TestImage::Ucs2("sub"), 26, 1}, {TestImage::Ucs2("egl"), 24, 2}});
+    img.PathTable(21, false, 40, {{"SUB", 41, 1}, {"EGL", 42, 2}});
+  }
+  for (std::uint32_t s = 50; s <= 53; ++s) img.Fill(s, 8, static_cast<std::uint8_t>(s));
+  return img;
+}
+
+TEST(RawScans, EachTreesRootIsFoundAndTheIsoTreeStandsInForWhatTheJolietTreeLost) {
+  struct Case {
+    const char* what;
+    bool tables;
+    std::vector<std::uint32_t> zeroed;
+    std::vector<std::string> listed;
+    bool standIn;
+  };
+  const std::vector<std::string> whole{"0/50 a.txt", "0/26 sub", "26/51 b.dat", "26/24 egl", "24/52 c.dat"};
+  const std::vector<Case> cases{
+      {"nothing else lost", true, {}, whole, false},
+      {"no path tables", false, {20, 21}, whole, false},
+      {"the Joliet root lost: its folders from its path table, its file from the ISO 9660 tree",
+       true,
+       {30},
+       {"0/26 sub", "26/24 egl", "26/51 b.dat", "24/52 c.dat", "0/50 A.TXT"},
+       true},
+      {"a Joliet folder lost, no path tables: what it held from the ISO 9660 tree, below it",
+       false,
+       {20, 21, 26},
+       {"0/50 a.txt", "0/26 sub", "26/51 B.DAT", "26/42 EGL", "42/52 C.DAT"},
+       true},
+  };
+  for (const Case& c : cases) {
+    TestImage img = BothTreesDisc(true);
+    for (std::uint32_t s : c.zeroed) std::memset(img.Sector(s), 0, 2048);
+    if (!c.tables) {
+      std::memset(img.Sector(20), 0, 2048);
+      std::memset(img.Sector(21), 0, 2048);
+    }
+    CdHeadlessHost host;
+    UseDevice(host, img.bytes);
+    OpenDriveCommand(host.reader);
+    EXPECT_EQ(Listing(host), c.listed) << c.what;
+    const std::vector<std::string> texts = LogTexts(host);
+    const bool standIn = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+      return t.find("entries the Joliet tree lost are listed from the ISO 9660 tree") != std::string::npos;
+    });
+    EXPECT_EQ(standIn, c.standIn) << c.what;
+    EXPECT_EQ(texts.back(), "Process completed ") << c.what;
+  }
+}
+
+TEST(RawScans, FoldersFoundThatTheTreeDoesNotShowGetARow) {
+  // The Joliet root and the path tables lost and no ISO 9660 tree: the root is the top folder below
+  // which most folders lie (sub); two, which nothing lists, holds a file the tree cannot show.
+  TestImage img = BothTreesDisc(false, true);
+  for (std::uint32_t s : {30u, 40u, 41u, 42u, 43u}) std::memset(img.Sector(s), 0, 2048);
+  CdHeadlessHost host;
+  UseDevice(host, img.bytes);
+  OpenDriveCommand(host.reader);
+  EXPECT_EQ(Listing(host), (std::vector<std::string>{"0/51 b.dat", "0/24 egl", "24/52 c.dat"}));
+  const std::vector<std::string> texts = LogTexts(host);
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      "1 folders found on the CDROM are not in the tree: 1 files they hold are not shown"),
+            texts.end());
+}
+
 TEST(RawScans, RunOnPathTableCandidatesStayBounded) {
   // One stream of consistent records from sector 16 to the end: every fifth sector begins like a
   // path table, and each such table runs on to the end of the disc.
