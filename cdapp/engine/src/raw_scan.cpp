@@ -374,6 +374,7 @@ void ReportFoldersNotShown(CCDReader& reader) {
 }  // namespace
 
 void RunRawScanFallback(CCDReader& reader, FallbackForm /*form*/) {
+  reader.FreeEntryList();  // what an earlier scan listed is not this disc's
   reader.directorySectorsFound = 0;
   reader.treeWalkEnded = false;
   ScanPathTableSectors(reader);
