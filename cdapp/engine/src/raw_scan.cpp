@@ -319,8 +319,9 @@ VolumeInfo IsoVolume(const CCDReader& reader, const TreeRoot& root) {
   return v;
 }
 
-// One row for the folders the scan found whose files the tree does not show (a folder whose
-// parent's record was lost and that neither tree placed, files one tree hides from the other).
+// One row for the files of folders the scan found that the tree does not show (a folder whose
+// parent's record was lost and that neither tree placed, files one tree hides from the other),
+// counted once however many trees list them.
 void ReportFoldersNotShown(CCDReader& reader) {
   // The sectors each file shown spans, by its first sector: a file of several extents covers them.
   std::map<std::uint32_t, std::uint64_t> shown;
@@ -360,13 +361,13 @@ void ReportFoldersNotShown(CCDReader& reader) {
     if (holdsMissing) ++folders[run.kind == NameKind::Joliet ? 0 : 1];
   }
   if (missing.empty()) return;
-  const std::string text = std::to_string(std::max(folders[0], folders[1])) +
-                           " folders found on the CDROM are not in the tree: " + std::to_string(missing.size()) +
-                           " files they hold are not shown";
+  const std::string text = std::to_string(missing.size()) + " files found in " +
+                           std::to_string(std::max(folders[0], folders[1])) +
+                           " folders on the CDROM are not in the tree";
   CdAppState& app = *reader.app;
   app.rowActivity.clear();
   app.rowText = text;
-  app.rowStatus = "Folders not placed";
+  app.rowStatus = "Files not placed";
   reader.frame->AddLogEntry(nullptr, text.c_str(), app.rowStatus.c_str(), kCdIconError);
   app.logHasRows = 1;
 }

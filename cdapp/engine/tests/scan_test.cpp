@@ -765,7 +765,7 @@ TEST(RawScans, EachTreesRootIsFoundAndTheIsoTreeStandsInForWhatTheJolietTreeLost
   }
 }
 
-TEST(RawScans, FoldersFoundThatTheTreeDoesNotShowGetARow) {
+TEST(RawScans, FilesOfFoldersTheTreeCannotPlaceGetARow) {
   // The Joliet root and the path tables lost and no ISO 9660 tree: the root is the top folder below
   // which most folders lie (sub); two, which nothing lists, holds a file the tree cannot show.
   TestImage img = BothTreesDisc(false, true);
@@ -775,8 +775,7 @@ TEST(RawScans, FoldersFoundThatTheTreeDoesNotShowGetARow) {
   OpenDriveCommand(host.reader);
   EXPECT_EQ(Listing(host), (std::vector<std::string>{"0/51 b.dat", "0/24 egl", "24/52 c.dat"}));
   const std::vector<std::string> texts = LogTexts(host);
-  EXPECT_NE(std::find(texts.begin(), texts.end(),
-                      "1 folders found on the CDROM are not in the tree: 1 files they hold are not shown"),
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "1 files found in 1 folders on the CDROM are not in the tree"),
             texts.end());
 }
 

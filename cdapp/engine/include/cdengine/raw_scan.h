@@ -18,8 +18,8 @@ void ScanDirectorySectors(CCDReader& reader, std::uint32_t firstSector);
 // both read the disc alike.
 // Each tree's root is the one its path tables name or, without them, the folder of that tree that
 // no other folder lists and below which the most folders lie. The Joliet tree is shown, and what it
-// lost the ISO 9660 tree gives; without a Joliet tree the ISO 9660 tree is shown. Folders found on
-// the disc whose files the tree does not show are counted in one row.
+// lost the ISO 9660 tree gives; without a Joliet tree the ISO 9660 tree is shown. Files of folders
+// found on the disc that the tree does not show are counted in one row.
 enum class FallbackForm { A, B };
 void RunRawScanFallback(CCDReader& reader, FallbackForm form);
 
