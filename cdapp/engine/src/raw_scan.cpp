@@ -164,7 +164,8 @@ void ScanDirectorySectors(CCDReader& reader, std::uint32_t firstSector) {
     DirSectorRun run;
     run.firstSector = static_cast<std::uint32_t>(s);
     run.kind = b.U8(firstReal + dirrec::kName) == 0 ? NameKind::Joliet : NameKind::Iso9660;
-    run.root = b.Le32(dotDot + dirrec::kExtent) == s;
+    run.parent = b.Le32(dotDot + dirrec::kExtent);
+    run.root = run.parent == s;
     const std::uint64_t length = b.Le32(dirrec::kDataLength);
     const std::uint64_t wanted = std::max<std::uint64_t>(1, (length + kSectorSize - 1) / kSectorSize);
     run.sectorCount = static_cast<std::uint32_t>(std::min<std::uint64_t>({wanted, medium - s, kMaxDirectorySectors}));
@@ -224,7 +225,9 @@ NameKind TableKind(const CCDReader& reader, const PathTableRun& table) {
 
 // The root of the tree of KIND: the directory a path table of that tree names in its first record;
 // failing that, the folder of that tree that no other folder lists and below which the most folders
-// lie. A "." and ".." that name the same extent say nothing: xorriso writes every Joliet folder so.
+// lie. A "." and ".." that name the same extent do not make a folder the root (xorriso writes every
+// Joliet folder so), but a ".." that names another folder makes it a child: where every folder that
+// nothing lists names a parent, the root was lost, and it is the lost folder most of them name.
 std::optional<TreeRoot> ChooseRoot(const CCDReader& reader, NameKind kind) {
   for (const PathTableRun& table : reader.pathTableRuns) {
     if (TableKind(reader, table) == kind) return TreeRoot{table.rootExtent, RunAt(reader, table.rootExtent)};
@@ -256,11 +259,23 @@ std::optional<TreeRoot> ChooseRoot(const CCDReader& reader, NameKind kind) {
     }
     return count;
   };
+  bool unlistedRoots = false;
+  std::map<std::uint32_t, std::size_t> namedParents;
+  for (const DirSectorRun& run : reader.dirSectorRuns) {
+    if (run.kind != kind || listed.count(run.firstSector) != 0) continue;
+    unlistedRoots = unlistedRoots || run.root;
+    if (!run.root && runAt.count(run.parent) == 0) ++namedParents[run.parent];
+  }
+  if (!unlistedRoots && !namedParents.empty()) {
+    const auto most = std::max_element(namedParents.begin(), namedParents.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return TreeRoot{most->first, RunAt(reader, most->first)};
+  }
   const DirSectorRun* best = nullptr;
   std::size_t mostBelow = 0;
   for (bool unlistedOnly : {true, false}) {  // folders that all list one another: any of them
     for (const DirSectorRun& run : reader.dirSectorRuns) {
-      if (run.kind != kind || (unlistedOnly && listed.count(run.firstSector) != 0) ||
+      if (run.kind != kind || (unlistedOnly && (listed.count(run.firstSector) != 0 || !run.root)) ||
           reached.count(run.firstSector) != 0) {
         continue;
       }
