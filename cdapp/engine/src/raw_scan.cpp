@@ -203,10 +203,12 @@ void ScanDirectorySectors(CCDReader& reader, std::uint32_t firstSector) {
 
 namespace {
 
-// A tree's root: its extent, and its run when the scan found one there.
+// A tree's root: its extent, and its run when the scan found one there. BY_LISTING when nothing
+// but the folders' listing of one another chose it.
 struct TreeRoot {
   std::uint32_t extent = 0;
   const DirSectorRun* run = nullptr;
+  bool byListing = false;
 };
 
 const DirSectorRun* RunAt(const CCDReader& reader, std::uint32_t extent) {
@@ -288,7 +290,66 @@ std::optional<TreeRoot> ChooseRoot(const CCDReader& reader, NameKind kind) {
     if (best != nullptr) break;
   }
   if (best == nullptr) return std::nullopt;
-  return TreeRoot{best->firstSector, best};
+  return TreeRoot{best->firstSector, best, true};
+}
+
+// The extents of the files of some bytes that a directory run lists, from every sector that reads.
+std::vector<std::uint32_t> FilesOf(CCDReader& reader, const DirSectorRun& run) {
+  std::vector<std::uint32_t> files;
+  std::vector<std::uint8_t> sector;
+  for (std::uint32_t i = 0; i < run.sectorCount; ++i) {
+    std::uint32_t got = 0;
+    const int r = ReadOne(reader, run.firstSector + i, sector, got);
+    if (r == 0) break;
+    if (r < 0) continue;
+    ForEachRecord(sector, i == 0, [&](bool folder, std::uint32_t extent, std::uint32_t length) {
+      if (!folder && length != 0) files.push_back(extent);
+    });
+  }
+  return files;
+}
+
+// How far below the root of its tree the folder TOP lies, as the other tree, whose root is OTHER,
+// places the files below TOP (both trees record each file at its one extent); none when no file
+// tells. A folder that nothing lists and whose ".." names itself may be a root or the child of a
+// lost one: this tells them apart.
+std::optional<std::size_t> DepthByOtherTree(CCDReader& reader, const DirSectorRun& top, const DirSectorRun& other) {
+  const auto walk = [&](const DirSectorRun& from, const auto& visit) {
+    std::unordered_map<std::uint32_t, const DirSectorRun*> runAt;
+    for (const DirSectorRun& run : reader.dirSectorRuns) {
+      if (run.kind == from.kind) runAt.emplace(run.firstSector, &run);
+    }
+    std::vector<std::pair<const DirSectorRun*, std::size_t>> level{{&from, 0}}, next;
+    std::unordered_set<std::uint32_t> seen{from.firstSector};
+    while (!level.empty()) {
+      for (const auto& [run, depth] : level) {
+        if (visit(*run, depth)) return;
+        for (std::uint32_t child : run->childFolders) {
+          const auto at = runAt.find(child);
+          if (at != runAt.end() && seen.insert(child).second) next.emplace_back(at->second, depth + 1);
+        }
+      }
+      level.swap(next);
+      next.clear();
+    }
+  };
+  std::unordered_map<std::uint32_t, std::size_t> depthOf;
+  walk(other, [&](const DirSectorRun& run, std::size_t depth) {
+    for (std::uint32_t file : FilesOf(reader, run)) depthOf.emplace(file, depth);
+    return reader.scanStopped;
+  });
+  std::optional<std::size_t> found;
+  walk(top, [&](const DirSectorRun& run, std::size_t depth) {
+    for (std::uint32_t file : FilesOf(reader, run)) {
+      const auto at = depthOf.find(file);
+      if (at != depthOf.end() && at->second >= depth) {
+        found = at->second - depth;
+        return true;
+      }
+    }
+    return reader.scanStopped;
+  });
+  return found;
 }
 
 bool HasTables(const CCDReader& reader, NameKind kind) {
@@ -395,8 +456,23 @@ void RunRawScanFallback(CCDReader& reader, FallbackForm /*form*/) {
   reader.treeWalkEnded = false;
   ScanPathTableSectors(reader);
   ScanDirectorySectors(reader, vd::kFirstDescriptorSector);
-  const std::optional<TreeRoot> joliet = ChooseRoot(reader, NameKind::Joliet);
+  std::optional<TreeRoot> joliet = ChooseRoot(reader, NameKind::Joliet);
   const std::optional<TreeRoot> iso = ChooseRoot(reader, NameKind::Iso9660);
+  // A Joliet root chosen by the listing alone whose files the ISO 9660 tree places below its root is
+  // a folder below a lost root that nothing names: the ISO 9660 tree is shown.
+  if (joliet && joliet->byListing && joliet->run != nullptr && iso && iso->run != nullptr) {
+    const std::optional<std::size_t> depth = DepthByOtherTree(reader, *joliet->run, *iso->run);
+    if (depth && *depth > 0) {
+      joliet.reset();
+      const char* text = "The Joliet folders found have no root: the tree is the ISO 9660 tree";
+      CdAppState& app = *reader.app;
+      app.rowActivity.clear();
+      app.rowText = text;
+      app.rowStatus = "ISO 9660 names";
+      reader.frame->AddLogEntry(nullptr, text, app.rowStatus.c_str(), kCdIconError);
+      app.logHasRows = 1;
+    }
+  }
   if (joliet) {
     const bool whole = ReadTree(reader, NameKind::Joliet, *joliet);
     // What the Joliet tree lost, the ISO 9660 tree gives, as on a disc whose descriptors read.

@@ -15,7 +15,8 @@
       "short", as with --fault). WHAT is a comma-separated list of: descriptors (sectors 16-18),
       joliet-root (the first sector of the Joliet root), path-tables (every path table of both
       trees), FOLDER:first|middle|last (a sector of the Joliet directory FOLDER); the log must name
-      each lost sector of a Joliet folder. With --joliet-names every entry whose Joliet record (and
+      each lost sector of a Joliet folder (unless --unnamed: nothing left on the disc names
+      where the Joliet root was, as on an xorriso disc without its path tables). With --joliet-names every entry whose Joliet record (and
       those of the folders above it) read must be shown under its Joliet name. Prints what was shown.
 """
 import collections
@@ -184,7 +185,7 @@ def cmd_shown(probe, image, intact, work, *flags):
     rows = [l for l in output.splitlines() if l.startswith("LOG\t") and "\tRecovering file\t" in l]
     if len(rows) != sum(want_files.values()) or any(not r.endswith("\tFile Recovered Successfully") for r in rows):
         fail(f"{len(rows)} file rows for {sum(want_files.values())} files, or a row that is not a success")
-    for bad in lost:
+    for bad in [] if "--unnamed" in flags else lost:
         if not any(f": sector {bad} cannot be read" in l for l in output.splitlines()):
             fail(f"no row names sector {bad}")
 
