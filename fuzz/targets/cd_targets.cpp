@@ -8,6 +8,7 @@
 #include "cd_headless_host.h"
 #include "cdengine/commands.h"
 #include "cdengine/path_tables.h"
+#include "cdengine/raw_scan.h"
 #include "cdengine/recovery.h"
 #include "fuzz_targets.h"
 #include "memory_device.h"

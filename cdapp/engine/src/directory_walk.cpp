@@ -161,9 +161,7 @@ struct Walk {
   }
 
   // Walks the directory whose first piece PIECES holds, reading the rest as it goes, sector by
-  // sector: the fill of a sector that was not read ends that sector only. A directory's every
-  // sector begins with a record, and its first with its "." record naming its own extent; a sector
-  // read that does not (zeroed, overwritten) is counted with the lost ones.
+  // sector: a sector that was not read, or holds no records, costs its own records only.
   void WalkDirectory(DirectoryPieces& pieces) {
     const auto visit = [this](std::span<const std::uint8_t> rec) { AddRecord(rec); };
     do {
@@ -175,11 +173,6 @@ struct Walk {
           if (pendingSections) HandOn();
           continue;
         }
-        const platform::ByteReader r(sector);
-        const bool damaged =
-            first ? r.U8(dirrec::kLength) < dirrec::kMinLength || r.Le32(dirrec::kExtent) != pieces.Extent()
-                  : r.U8(dirrec::kLength) == 0 || IsFillAt(sector, 0);
-        if (damaged) ++reader.folderSectorsLost;
         WalkRecords(sector, first ? FirstRealRecord(sector) : 0, visit);
       }
     } while (pieces.ReadNext());

@@ -6,6 +6,7 @@
 #include "cdengine/directory_record.h"
 #include "cdengine/log_time.h"
 #include "cdengine/path_tables.h"
+#include "cdengine/raw_scan.h"
 #include "cdengine/tree_supplement.h"
 #include "cdengine/volume_reading.h"
 #include "platform/byte_reader.h"

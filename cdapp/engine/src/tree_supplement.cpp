@@ -153,7 +153,7 @@ class IsoTree {
     for (const auto& [sector, type] :
          {std::pair{v.lPathTable, PathTableType::L}, std::pair{v.mPathTable, PathTableType::M}}) {
       const std::uint32_t sectors = SectorsToRead(reader_, sector, v.pathTableSize);
-      if (sectors == 0 || v.pathTableSize == 0) continue;
+      if (sector == 0 || sectors == 0 || v.pathTableSize == 0) continue;  // no table of this order
       std::vector<std::uint8_t> buffer(static_cast<std::size_t>(sectors) * kSectorSize, kFillByte);
       std::uint32_t got = 0;
       if (!reader_.ReadSectors(sector, 0, buffer, got, v.pathTableSize, true)) continue;
@@ -314,10 +314,13 @@ void ListWhatJolietLost(CCDReader& reader, std::uint32_t primarySector) {
   const VolumeInfo primary = *reader.volumeInfo;
   reader.volumeInfo = std::move(chosen);
   reader.volumeSpaceSize = volumeSpace;
-  if (primary.rootExtent == 0) return;
+  ListWhatJolietLost(reader, primary);
+}
 
+void ListWhatJolietLost(CCDReader& reader, const VolumeInfo& isoVolume) {
+  if (isoVolume.rootExtent == 0) return;
   IsoTree iso(reader);
-  iso.Read(primary);
+  iso.Read(isoVolume);
   if (iso.stopped) return;
   Supplement supplement(reader, iso);
   supplement.Run();

@@ -5,6 +5,7 @@
 #include "cdengine/commands.h"
 #include "cdengine/log_time.h"
 #include "cdengine/path_tables.h"
+#include "cdengine/raw_scan.h"
 #include "cdengine/volume_reading.h"
 #include "test_image.h"
 
@@ -110,13 +111,13 @@ TEST(ScanDisc, DirectoryOfThreeSectorsWithASectorFilledExactly) {
   EXPECT_EQ(host.treeView.Nodes().back().name, "H");
 }
 
-// A folder of 200 sectors: 4,000 files of two extents, whose two records lie in different sectors
+// A folder of 182 sectors: 4,000 files of two extents, whose two records lie in different sectors
 // from the second sector on, then a folder with one file. The walk takes it whole. A sector that
 // holds the fill, fails to read, or is unreadable where a long read reaches into it from before
 // costs only the records it holds: every other sector's records are listed, the first one's too,
-// with a row for each sector that does not read.
+// with a row for each sector that does not read or holds no records.
 TEST(ScanDisc, ALargeFolderIsWalkedWholeAcrossItsSectors) {
-  constexpr std::uint32_t kBig = 30, kBigSectors = 200, kSub = 240, kPairs = 4000;
+  constexpr std::uint32_t kBig = 30, kBigSectors = 182, kSub = 240, kPairs = 4000;
   auto name = [](std::uint32_t k) {
     char text[16];
     std::snprintf(text, sizeof text, "F%05u.DAT;1", k);
@@ -178,7 +179,7 @@ TEST(ScanDisc, ALargeFolderIsWalkedWholeAcrossItsSectors) {
                                                                                {65, Damage::ReachedInto},
                                                                                {70, Damage::ReachedInto},
                                                                                {150, Damage::Fill},
-                                                                               {199, Damage::Fails}}) {
+                                                                               {180, Damage::Fails}}) {
     TestImage cut = img;
     if (damage == Damage::Fill) std::fill(cut.Sector(kBig + s), cut.Sector(kBig + s) + 2048, kFillByte);
     CdHeadlessHost host;
@@ -197,9 +198,8 @@ TEST(ScanDisc, ALargeFolderIsWalkedWholeAcrossItsSectors) {
       if (row.icon == kCdIconError) rows.push_back(row.text + " / " + row.status);
     }
     const std::string at = std::to_string(kBig + s);
-    EXPECT_EQ(rows, damage == Damage::Fill ? std::vector<std::string>{}
-                                           : std::vector<std::string>{"Folder BIG: sector " + at +
-                                                                      " cannot be read / Error reading sector " + at})
+    EXPECT_EQ(rows,
+              std::vector<std::string>{"Folder BIG: sector " + at + " cannot be read / Error reading sector " + at})
         << s;
   }
 }
@@ -355,7 +355,7 @@ TEST(ScanDisc, ALostFolderSectorCostsOnlyItsRecordsAndThePathTablesReachEveryFol
                                                  : c.sector <= 26 ? "A"
                                                                   : "S") +
                                      ": sector " + std::to_string(c.sector) + " cannot be read") != texts.end();
-    EXPECT_EQ(rowed, c.sector != 0 && !c.zeroed) << c.what;
+    EXPECT_EQ(rowed, c.sector != 0) << c.what;
     const bool lostRow = std::find(texts.begin(), texts.end(),
                                    "Folders whose parent is not known are listed in Lost Folder(s)") != texts.end();
     EXPECT_EQ(lostRow, c.forwardParent) << c.what;
@@ -486,6 +486,21 @@ TEST(ScanDisc, ANothingFoundScanSaysSo) {
     EXPECT_EQ(host.log.back().icon, kCdIconError) << c.what;
     EXPECT_EQ(host.messages.back().text, "No files or folders found on the CDROM") << c.what;
     EXPECT_EQ(host.busy, 0) << c.what;
+  }
+}
+
+TEST(ScanDisc, AZeroedRootSectorIsLostWithTheRowOfAnUnreadableOne) {
+  // A plain disc whose root and path tables are lost: zeroed or unreadable, the same row names the root's sector.
+  for (bool zeroed : {true, false}) {
+    TestImage img = StandardImage(false);
+    for (std::uint32_t s : {19u, 20u}) std::memset(img.Sector(s), 0, 2048);
+    if (zeroed) std::memset(img.Sector(23), 0, 2048);
+    CdHeadlessHost host;
+    platform::MemoryDevice& dev = UseDevice(host, img.bytes);
+    if (!zeroed) dev.Fail(DiscSectorAt(23), DiscSectorAt(24));
+    OpenDriveCommand(host.reader);
+    const std::vector<std::string> texts = LogTexts(host);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Folder Root: sector 23 cannot be read"), texts.end()) << zeroed;
   }
 }
 
@@ -675,6 +690,93 @@ TEST(RawScans, TheRootIsTheFolderThePathTablesNameOrThatNoFolderLists) {
   ASSERT_EQ(host.reader.pathTableRuns.size(), 1u);
   EXPECT_EQ(host.reader.pathTableRuns[0].firstSector, 20u);
   EXPECT_EQ(host.reader.pathTableRuns[0].rootExtent, 40u);
+}
+
+// A disc of both trees whose descriptors are gone. Joliet, as xorriso writes it (every folder's
+// ".." its "."), sub-folders before the root: root 30 holding a.txt and sub (26), which holds
+// b.dat and egl (24), which holds c.dat; with TWO, a second top folder two (28) holding d.dat.
+// ISO 9660: root 40 holding A.TXT and SUB (41), which holds B.DAT and EGL (42), which holds C.DAT
+// (and TWO, 43, holding D.DAT). With TABLES, an L path table of each tree (20 Joliet, 21 ISO 9660).
+TestImage BothTreesDisc(bool tables, bool two = false) {
+  TestImage img(60);
+  std::vector<TestImage::Entry> jroot{{TestImage::Ucs2("a.txt;1"), 50, 5, false},
+                                      {TestImage::Ucs2("sub"), 26, 2048, true}};
+  std::vector<TestImage::Entry> iroot{{"A.TXT;1", 50, 5, false}, {"SUB", 41, 2048, true}};
+  if (two) {
+    jroot.push_back({TestImage::Ucs2("two"), 28, 2048, true});
+    iroot.push_back({"TWO", 43, 2048, true});
+    img.Directory(28, 28, {{TestImage::Ucs2("d.dat;1"), 53, 8, false}});
+    img.Directory(43, 40, {{"D.DAT;1", 53, 8, false}});
+  }
+  img.Directory(30, 30, jroot);
+  img.Directory(26, 26, {{TestImage::Ucs2("b.dat;1"), 51, 6, false}, {TestImage::Ucs2("egl"), 24, 2048, true}});
+  img.Directory(24, 24, {{TestImage::Ucs2("c.dat;1"), 52, 7, false}});
+  img.Directory(40, 40, iroot);
+  img.Directory(41, 40, {{"B.DAT;1", 51, 6, false}, {"EGL", 42, 2048, true}});
+  img.Directory(42, 41, {{"C.DAT;1", 52, 7, false}});
+  if (tables) {
+    img.PathTable(20, false, 30, {{TestImage::Ucs2("sub"), 26, 1}, {TestImage::Ucs2("egl"), 24, 2}});
+    img.PathTable(21, false, 40, {{"SUB", 41, 1}, {"EGL", 42, 2}});
+  }
+  for (std::uint32_t s = 50; s <= 53; ++s) img.Fill(s, 8, static_cast<std::uint8_t>(s));
+  return img;
+}
+
+TEST(RawScans, EachTreesRootIsFoundAndTheIsoTreeStandsInForWhatTheJolietTreeLost) {
+  struct Case {
+    const char* what;
+    bool tables;
+    std::vector<std::uint32_t> zeroed;
+    std::vector<std::string> listed;
+    bool standIn;
+  };
+  const std::vector<std::string> whole{"0/50 a.txt", "0/26 sub", "26/51 b.dat", "26/24 egl", "24/52 c.dat"};
+  const std::vector<Case> cases{
+      {"nothing else lost", true, {}, whole, false},
+      {"no path tables", false, {20, 21}, whole, false},
+      {"the Joliet root lost: its folders from its path table, its file from the ISO 9660 tree",
+       true,
+       {30},
+       {"0/26 sub", "26/24 egl", "26/51 b.dat", "24/52 c.dat", "0/50 A.TXT"},
+       true},
+      {"a Joliet folder lost, no path tables: what it held from the ISO 9660 tree, below it",
+       false,
+       {20, 21, 26},
+       {"0/50 a.txt", "0/26 sub", "26/51 B.DAT", "26/42 EGL", "42/52 C.DAT"},
+       true},
+  };
+  for (const Case& c : cases) {
+    TestImage img = BothTreesDisc(true);
+    for (std::uint32_t s : c.zeroed) std::memset(img.Sector(s), 0, 2048);
+    if (!c.tables) {
+      std::memset(img.Sector(20), 0, 2048);
+      std::memset(img.Sector(21), 0, 2048);
+    }
+    CdHeadlessHost host;
+    UseDevice(host, img.bytes);
+    OpenDriveCommand(host.reader);
+    EXPECT_EQ(Listing(host), c.listed) << c.what;
+    const std::vector<std::string> texts = LogTexts(host);
+    const bool standIn = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+      return t.find("entries the Joliet tree lost are listed from the ISO 9660 tree") != std::string::npos;
+    });
+    EXPECT_EQ(standIn, c.standIn) << c.what;
+    EXPECT_EQ(texts.back(), "Process completed ") << c.what;
+  }
+}
+
+TEST(RawScans, FilesOfFoldersTheTreeCannotPlaceGetARow) {
+  // The Joliet root and the path tables lost and no ISO 9660 tree: the root is the top folder below
+  // which most folders lie (sub); two, which nothing lists, holds a file the tree cannot show.
+  TestImage img = BothTreesDisc(false, true);
+  for (std::uint32_t s : {30u, 40u, 41u, 42u, 43u}) std::memset(img.Sector(s), 0, 2048);
+  CdHeadlessHost host;
+  UseDevice(host, img.bytes);
+  OpenDriveCommand(host.reader);
+  EXPECT_EQ(Listing(host), (std::vector<std::string>{"0/51 b.dat", "0/24 egl", "24/52 c.dat"}));
+  const std::vector<std::string> texts = LogTexts(host);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "1 files found in 1 folders on the CDROM are not in the tree"),
+            texts.end());
 }
 
 TEST(RawScans, RunOnPathTableCandidatesStayBounded) {

@@ -10,11 +10,20 @@
       files listed from the other tree carry ISO 9660 names), every folder too, and every recovered
       file must hold the bytes INTACT holds at its extent, each row a success. With --names-equal
       every name must be the listed one. With --fault the log names the unreadable sector.
-      Prints what was shown.
+      With --damage WHAT MODE SHIM the sectors WHAT names on INTACT (IMAGE is then INTACT) are
+      zeroed in a copy (MODE "zeroed") or made unreadable through the shim (MODE "whole" or
+      "short", as with --fault). WHAT is a comma-separated list of: descriptors (sectors 16-18),
+      joliet-root (the first sector of the Joliet root), path-tables (every path table of both
+      trees), FOLDER:first|middle|last (a sector of the Joliet directory FOLDER); the log must name
+      each lost sector of a Joliet folder (unless --unnamed: nothing left on the disc names
+      where the Joliet root was, as on an xorriso disc without its path tables). With --joliet-names every entry whose Joliet record (and
+      those of the folders above it) read must be shown under its Joliet name. Prints what was shown.
 """
 import collections
 import os
 import re
+import shutil
+import struct
 import subprocess
 import sys
 
@@ -35,20 +44,96 @@ def directory_extent(image, folder):
     fail(f"no directory {folder} in {image}")
 
 
+def descriptor_fields(disc):
+    """Per volume descriptor type (1 primary, 2 Joliet): root extent, path table size and sectors."""
+    fields = {}
+    for s in range(16, 100):
+        d = disc[s * 2048:(s + 1) * 2048]
+        if d[1:6] != b"CD001" or d[0] == 255:
+            break
+        tables = [struct.unpack_from("<I", d, 140)[0], struct.unpack_from("<I", d, 144)[0],
+                  struct.unpack_from(">I", d, 148)[0], struct.unpack_from(">I", d, 152)[0]]
+        fields.setdefault(d[0], (struct.unpack_from("<I", d, 158)[0], struct.unpack_from("<I", d, 132)[0],
+                                 [t for t in tables if t]))
+    return fields
+
+
+def damaged_sectors(intact, what):
+    """The sectors WHAT names on INTACT, and those of them that belong to a Joliet folder."""
+    disc = open(intact, "rb").read()
+    fields = descriptor_fields(disc)
+    sectors, folders = set(), set()
+    for part in what.split(","):
+        if part == "descriptors":
+            sectors.update(range(16, 19))
+        elif part == "joliet-root":
+            folders.add(fields[2][0])
+        elif part == "path-tables":
+            for _, size, tables in fields.values():
+                for t in tables:
+                    sectors.update(range(t, t + (size + 2047) // 2048))
+        else:
+            folder, where = part.rsplit(":", 1)
+            extent, count = directory_extent(intact, folder)
+            folders.add(extent + {"first": 0, "middle": count // 2, "last": count - 1}[where])
+    return sorted(sectors | folders), sorted(folders)
+
+
+def fault_env(env, shim, image, mode, sectors):
+    env.update(LD_PRELOAD=shim, QV_FAULT_FILE=image, QV_FAULT_MODE=mode,
+               QV_FAULT_RANGES=",".join(f"{s * 2048}-{(s + 1) * 2048}" for s in sectors))
+    # A sanitized probe takes the shim ahead of its runtime.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+
+
+def joliet_records(disc):
+    """Every entry of the Joliet tree of DISC: (key, kind, name, the sectors that hold its record
+    and those of the folders above it)."""
+    root = descriptor_fields(disc)[2][0]
+    out, queue, seen = [], [(root, ())], {root}
+    while queue:
+        extent, above = queue.pop(0)
+        length = struct.unpack_from("<I", disc, extent * 2048 + 10)[0]
+        for s in range(extent, extent + (length + 2047) // 2048):
+            pos, end = s * 2048 + (disc[s * 2048] + disc[s * 2048 + disc[s * 2048]] if s == extent else 0), (s + 1) * 2048
+            while pos < end and disc[pos] >= 34:
+                n, flags = disc[pos + 32], disc[pos + 25]
+                key = struct.unpack_from("<I", disc, pos + 2)[0]
+                name = disc[pos + 33:pos + 33 + n].decode("utf-16-be", errors="replace")
+                kind = "dir" if flags & 2 else "file"
+                if kind == "file":
+                    name = re.sub(r";\d+$", "", name)
+                out.append((key, kind, name, above + (s,)))
+                if kind == "dir" and key not in seen:
+                    seen.add(key)
+                    queue.append((key, above + (s,)))
+                pos += disc[pos]
+    return out
+
+
 def cmd_shown(probe, image, intact, work, *flags):
     flags = list(flags)
     joliet = "--joliet" in flags
     env = dict(os.environ)
-    bad = None
+    lost = []
+    fresh(work)
     if "--fault" in flags:
         folder, where, mode, shim = flags[flags.index("--fault") + 1:flags.index("--fault") + 5]
         extent, sectors = directory_extent(intact, folder)
-        bad = extent + {"first": 0, "middle": sectors // 2, "last": sectors - 1}[where]
-        env.update(LD_PRELOAD=shim, QV_FAULT_FILE=image, QV_FAULT_MODE=mode,
-                   QV_FAULT_RANGES=f"{bad * 2048}-{(bad + 1) * 2048}")
-        # A sanitized probe takes the shim ahead of its runtime.
-        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
-    fresh(work)
+        lost = [extent + {"first": 0, "middle": sectors // 2, "last": sectors - 1}[where]]
+        fault_env(env, shim, image, mode, lost)
+    if "--damage" in flags:
+        what, mode, shim = flags[flags.index("--damage") + 1:flags.index("--damage") + 4]
+        sectors, lost = damaged_sectors(intact, what)
+        if mode == "zeroed":
+            image = work.rstrip("/") + ".iso"
+            shutil.copyfile(intact, image)
+            with open(image, "r+b") as f:
+                for s in sectors:
+                    f.seek(s * 2048)
+                    f.write(bytes(2048))
+        else:
+            fault_env(env, shim, image, mode, sectors)
     result = subprocess.run([probe, "--cdrom", image, "open-drive", "tree", "recover", "all", work],
                             capture_output=True, timeout=TIMEOUT, env=env)
     if result.returncode != 0:
@@ -74,6 +159,14 @@ def cmd_shown(probe, image, intact, work, *flags):
         fail(f"{len(folders)} folders shown, {len(want_folders)} listed")
     if "--names-equal" in flags and renamed:
         fail(f"{renamed} names differ from the listing")
+    if "--joliet-names" in flags:
+        # An entry whose Joliet record, and those of the folders above it, lie in sectors that read
+        # is shown under its Joliet name, in its Joliet folder.
+        shown = {(n["key"], n["kind"], n["name"]) for n in ours}
+        kept = [r for r in joliet_records(open(intact, "rb").read()) if not set(r[3]) & set(lost)]
+        wrong = [r[2] for r in kept if (r[0], r[1], r[2]) not in shown]
+        if wrong:
+            fail(f"{len(wrong)} of {len(kept)} entries whose Joliet records read are not shown so: {wrong[:5]}")
 
     # Recovered bytes: each file node at its path below WORK/Root.
     by_key = {n["key"]: n for n in folders}
@@ -92,8 +185,9 @@ def cmd_shown(probe, image, intact, work, *flags):
     rows = [l for l in output.splitlines() if l.startswith("LOG\t") and "\tRecovering file\t" in l]
     if len(rows) != sum(want_files.values()) or any(not r.endswith("\tFile Recovered Successfully") for r in rows):
         fail(f"{len(rows)} file rows for {sum(want_files.values())} files, or a row that is not a success")
-    if bad is not None and not any(f": sector {bad} cannot be read" in l for l in output.splitlines()):
-        fail(f"no row names sector {bad}")
+    for bad in [] if "--unnamed" in flags else lost:
+        if not any(f": sector {bad} cannot be read" in l for l in output.splitlines()):
+            fail(f"no row names sector {bad}")
 
 
 def main():

@@ -93,7 +93,9 @@ struct DirSectorRun {
   std::uint32_t sectorCount = 0;
   NameKind kind = NameKind::Joliet;  // Joliet when its first name looks like UCS-2
   std::uint32_t complete = 0;        // the whole length of its "." record lies on the medium
-  bool root = false;  // its "." and ".." name the same extent (a root; xorriso writes every Joliet folder so)
+  bool root = false;         // its "." and ".." name the same extent (a root; xorriso writes every Joliet folder so)
+  std::uint32_t parent = 0;  // the extent its ".." names
+  std::vector<std::uint32_t> childFolders;  // the folders its records list, "." and ".." aside
 };
 
 struct ScannedDirNode {

@@ -1,7 +1,9 @@
 // The sectors of one directory, read piece by piece into one buffer. Records never cross sectors,
 // so walking the pieces in turn walks the whole directory, and a sector that cannot be read costs
 // only the records it holds: a piece that fails or comes short is read again sector by sector,
-// and each sector that still does not read is left as the fill, with a row that names it.
+// and each sector that still does not read is left as the fill, with a row that names it. A
+// sector that reads but holds no record chain (zeroed, overwritten) is lost as an unreadable one
+// is, with the same row.
 #pragma once
 
 #include <cstdint>
@@ -27,13 +29,18 @@ class DirectoryPieces {
   bool First() const { return pieceStart_ == 0; }
   std::uint32_t Extent() const { return extent_; }
   std::span<const std::uint8_t> Piece() const { return {buffer_.data(), pieceBytes_}; }
-  // True when sector I of the piece was read (a sector that was not holds the fill).
+  // True when sector I of the piece was read and holds records (a sector that was not holds the fill).
   bool SectorRead(std::size_t i) const { return i < unread_.size() && !unread_[i]; }
   // Reads the next piece; false when the directory has no more.
   bool ReadNext();
 
  private:
-  void ReadOneSector(std::uint32_t i);
+  // Reads sector I of the piece alone; false when it did not read whole.
+  bool ReadOneSector(std::uint32_t i);
+  // True when sector I of the piece begins a record chain (the first sector with its "." record).
+  bool HoldsRecords(std::uint32_t i) const;
+  // Counts sector I as lost, with its row; WHOLE_SECTOR when none of its records can be walked.
+  void Lose(std::uint32_t i, bool wholeSector);
 
   CCDReader& reader_;
   std::vector<std::uint8_t> buffer_;

@@ -1,4 +1,4 @@
-// Path tables and the raw scans of damaged discs: sectors that begin a path table or a directory.
+// Path tables: the records of a table, and the folders they name listed and walked.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,15 @@
 
 #include "cdengine/cd_reader.h"
 #include "cdengine/iso_layout.h"
+#include "platform/byte_reader.h"
 
 namespace cd {
+
+// Fields of a path-table record in the table's byte order, and the length of a record of a name
+// of NAME_LENGTH bytes (with its pad byte).
+std::uint16_t TableU16(const platform::ByteReader& table, PathTableType type, std::size_t at);
+std::uint32_t TableU32(const platform::ByteReader& table, PathTableType type, std::size_t at);
+std::size_t PathRecordLength(std::size_t nameLength);
 
 // One record of a path table: the root's first, numbered from 1; PARENT is the parent's number.
 struct PathTableFolder {
@@ -31,17 +38,5 @@ void ListPathTableFolders(CCDReader& reader, const std::vector<PathTableFolder>&
 // walk that is not FINAL_WALK writes no completion row and keeps its files listed.
 void ReadPathTableTree(CCDReader& reader, bool freshList, bool walkAfter, bool isJoliet,
                        std::optional<NameKind> onlyNameKind = std::nullopt, bool finalWalk = true);
-// A disc whose descriptors are gone and whose directories are not Joliet: the root directory that
-// an ISO 9660 path table names in its first record is walked whole; when no such root reads, the
-// folders below it come from the table.
-void ReadIsoPathTableTree(CCDReader& reader);
-// Records the runs of sectors that begin a path table, from sector 16 to the end of the medium.
-void ScanPathTableSectors(CCDReader& reader);
-// Records the runs of sectors that begin a directory, from FIRST_SECTOR to the end of the medium.
-void ScanDirectorySectors(CCDReader& reader, std::uint32_t firstSector);
-
-// The fallback of the disc scan: form A (descriptors found, none readable) or form B (none found).
-enum class FallbackForm { A, B };
-void RunRawScanFallback(CCDReader& reader, FallbackForm form);
 
 }  // namespace cd

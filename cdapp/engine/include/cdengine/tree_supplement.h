@@ -15,5 +15,8 @@ namespace cd {
 // Joliet tree has none; one row says how many were listed so. The entry list must hold the Joliet
 // tree's files as well as its folders.
 void ListWhatJolietLost(CCDReader& reader, std::uint32_t primarySector);
+// The same for the ISO 9660 tree whose root and path tables ISO_VOLUME gives (a table at sector 0
+// is none), as the raw scans found them.
+void ListWhatJolietLost(CCDReader& reader, const VolumeInfo& isoVolume);
 
 }  // namespace cd
