@@ -81,17 +81,44 @@ TEST_F(DiskAccess, ShortDeliveryIsAFailedReadAndIsRetried) {
   EXPECT_EQ(disk->Reads().size(), 3u);
   EXPECT_EQ(delivered, 412u);
   EXPECT_EQ(buf[0], 0x11);
+  // The sector failed its attempts: for the rest of the disk's session a read of it fails at once.
   disk->ClearFaults();
+  EXPECT_EQ(ReadDiskSectors(0x80, 0, 0, buf, 1024, &delivered), 0);
+  EXPECT_EQ(delivered, 512u);
+  EXPECT_EQ(disk->ReadsOf(512, 1024), 3u);
+  ForgetFailedSectors();
+  disk->ClearReads();
   EXPECT_EQ(ReadDiskSectors(0x80, 1, 0, buf, 1024, &delivered), 0);  // half past the end
   EXPECT_EQ(delivered, 512u);
-  EXPECT_EQ(disk->Reads().size(), 4u);
+  EXPECT_EQ(disk->Reads().size(), 1u);
   EXPECT_EQ(ReadDiskSectors(0x80, 100, 0, buf, 512, &delivered), 0);  // wholly past it
   EXPECT_EQ(delivered, 0u);
-  EXPECT_EQ(disk->Reads().size(), 5u);
+  EXPECT_EQ(disk->Reads().size(), 2u);
   EXPECT_EQ(ReadDiskSectors(0x80, 0xFFFFFFFF, 0xFFFFFFFF, buf, 512, &delivered), 0);  // past any disk
-  EXPECT_EQ(disk->Reads().size(), 5u);
+  EXPECT_EQ(disk->Reads().size(), 2u);
   EXPECT_EQ(ReadDiskSectors(0x80, 1, 0, buf, 512, &delivered), 1);
   EXPECT_EQ(delivered, 512u);
+}
+
+// Stop given while a read fails ends its attempts there (the window pumps between them); the sector
+// is not taken as bad, and a Stop of an earlier process does not cut the attempts of a later read.
+TEST_F(DiskAccess, StopBetweenAttemptsEndsTheRead) {
+  auto disk = InstallMemoryDisk(std::vector<std::uint8_t>(4096, 0x22));
+  FailSector(*disk, 3);
+  App().readRetryCount = 5;
+  App().processRunning = 1;
+  int pumps = 0;
+  SetReadPump([&] {
+    if (++pumps == 2) App().stopRequested = 1;
+  });
+  std::uint8_t buf[1024] = {};
+  std::uint32_t delivered = 0;
+  EXPECT_EQ(ReadDiskSectors(0x80, 2, 0, buf, 1024, &delivered), 0);
+  EXPECT_EQ(disk->FailedReads(), 2u);
+  EXPECT_EQ(delivered, 512u);
+  EXPECT_EQ(ReadDiskSectors(0x80, 3, 0, buf, 512), 0);  // Stop was before this read: every attempt
+  EXPECT_EQ(disk->FailedReads(), 5u);
+  SetReadPump(nullptr);
 }
 
 TEST_F(DiskAccess, DiskNumbersAndCounting) {
