@@ -68,18 +68,18 @@ SectorReads::Result SectorReads::Read(Target& target, std::uint64_t position, vo
         r.atEnd = true;
         return r;
       }
-      spent = FailedAt(reached / size, attempts);
+      spent = FailedAt(reached / size, attempts, reached % size != 0);
     } else if (got == 0) {
       if (AtMediumEnd(*device, at)) {
         r.atEnd = true;
         return r;
       }
-      spent = FailedAt(s, attempts);
+      spent = FailedAt(s, attempts, at % size != 0);
     } else {
       target.AttemptFailed();
       const std::uint64_t last = (stop - 1) / size;
       if (last == s) {
-        spent = FailedAt(s, attempts);
+        spent = FailedAt(s, attempts, at % size != 0);
       } else {
         FailedIn(s, last + 1);
       }
@@ -108,14 +108,16 @@ void SectorReads::ReadWell(std::uint64_t first, std::uint64_t end) {
   if (pending_.begin >= pending_.end) pending_ = {};
 }
 
-bool SectorReads::FailedAt(std::uint64_t s, unsigned attempts) {
-  const unsigned tries = pending_.Covers(s) ? pending_.tries + 1 : 1;
+bool SectorReads::FailedAt(std::uint64_t s, unsigned attempts, bool partly) {
+  const bool covered = pending_.Covers(s);
+  const unsigned tries = covered ? pending_.tries + 1 : 1;
+  partly = partly || (covered && pending_.partly);
   if (tries >= Allowance(s, attempts)) {
-    bad_.insert(s);
+    if (!partly) bad_.insert(s);
     pending_ = {};
     return true;
   }
-  pending_ = {s, s + 1, tries};
+  pending_ = {s, s + 1, tries, partly};
   return false;
 }
 

@@ -11,7 +11,8 @@
 // - A sector gets the attempts asked for, in all; one whose preceding sector failed all of its own
 //   gets one (the rest of a scratch), and is read alone.
 // - A sector that failed its attempts is remembered: a later read that reaches it ends there at
-//   once, delivering what lies before it, and reads nothing of it.
+//   once, delivering what lies before it, and reads nothing of it. (One of which some bytes came,
+//   which a drive never delivers but a file may, is read again each time.)
 #pragma once
 
 #include <cstddef>
@@ -50,8 +51,8 @@ class SectorReads {
   // Reads N bytes at byte POSITION through TARGET, each failing sector given up to ATTEMPTS attempts
   // (at least one) as the rules above say. ONCE: the read ends at its first failed attempt, which
   // stays counted for the sector's later reads (a caller that reads the failed part again, smaller).
-  Result Read(Target& target, std::uint64_t position, void* buffer, std::size_t n, unsigned attempts,
-              bool once = false, const Pause& pause = {});
+  Result Read(Target& target, std::uint64_t position, void* buffer, std::size_t n, unsigned attempts, bool once = false,
+              const Pause& pause = {});
   Result Read(SectorDevice& device, std::uint64_t position, void* buffer, std::size_t n, unsigned attempts,
               bool once = false, const Pause& pause = {});
 
@@ -67,14 +68,16 @@ class SectorReads {
   struct Pending {
     std::uint64_t begin = 0, end = 0;
     unsigned tries = 0;
+    bool partly = false;  // some bytes of the sector came
     bool Covers(std::uint64_t s) const { return tries > 0 && begin <= s && s < end; }
   };
   // The attempts sector S gets in all.
   unsigned Allowance(std::uint64_t s, unsigned attempts) const;
   // Sectors FIRST..END read: a pending failure among them lay further on.
   void ReadWell(std::uint64_t first, std::uint64_t end);
-  // An attempt failed at sector S; true when S has now failed all its attempts (it is then bad).
-  bool FailedAt(std::uint64_t s, unsigned attempts);
+  // An attempt failed at sector S, PARTLY within it (some of its bytes came); true when S has now
+  // failed all its attempts. It is then bad, unless some of its bytes came.
+  bool FailedAt(std::uint64_t s, unsigned attempts, bool partly);
   // An attempt at sectors FIRST..END failed without saying where.
   void FailedIn(std::uint64_t first, std::uint64_t end);
 
