@@ -84,11 +84,12 @@ SectorReads::Result SectorReads::Read(Target& target, std::uint64_t position, vo
         FailedIn(s, last + 1);
       }
     }
-    if (spent || once) return r;
+    // The window's turn after every failing read, which may have taken seconds.
     if (pause && pause()) {
       r.stopped = true;
       return r;
     }
+    if (spent || once) return r;
   }
 }
 

@@ -35,8 +35,8 @@ class SectorReads {
     virtual void AttemptFailed() {}
   };
 
-  // Called between two attempts of a failing read (after one failed, before the next): a window
-  // pumps its messages there. True ends the read (Stop): it fails, and its sector is not counted bad.
+  // Called after each failed attempt (each may have taken seconds): a window pumps its messages
+  // there. True ends the read (Stop): it fails, and a sector with attempts left is not counted bad.
   using Pause = std::function<bool()>;
 
   struct Result {
