@@ -107,13 +107,16 @@ TEST_F(CdSlowReads, StopActsWithinOneFailingRead) {
   const auto end = Clock::now();
   ASSERT_TRUE(click.done) << "the click was never taken";
   EXPECT_GT(click.failuresAtClick, 0) << "the click came before the failing reads";
+  // The window's timer ran on time between the failing reads (it is what clicks).
+  EXPECT_LT(Seconds(start, click.clicked), 2.0) << "the window waited for the failing reads";
   // Stop acts within one failing read (and the pump's interval).
   EXPECT_LT(Seconds(click.clicked, end), 0.5) << "the recovery went on reading after Stop";
   EXPECT_LT(*failures, 3 * kBadSectors);
-  std::printf("Slow failing reads (%lld ms each): Stop clicked %.3f s into the recovery, after %d failing reads; "
-              "click to the end %.3f s; %d failing reads in all\n",
-              static_cast<long long>(kDelay.count()), Seconds(start, click.clicked), click.failuresAtClick,
-              Seconds(click.clicked, end), failures->load());
+  std::printf(
+      "Slow failing reads (%lld ms each): Stop clicked %.3f s into the recovery, after %d failing reads; "
+      "click to the end %.3f s; %d failing reads in all\n",
+      static_cast<long long>(kDelay.count()), Seconds(start, click.clicked), click.failuresAtClick,
+      Seconds(click.clicked, end), failures->load());
   const auto rows = frame->Log()->Rows();
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.back().status.rfind("Process Stopped", 0), 0u) << rows.back().status;

@@ -152,16 +152,18 @@ TEST_F(SlowReads, StopActsWithinOneFailingReadAndTheWindowRepaintsBetweenThem) {
     ended = Clock::now();
   });
   EXPECT_GT(failuresAtClick, 0) << "the click came before the failing reads";
+  EXPECT_LT(Seconds(started, clicked), 2.0) << "the window's timer waited for the failing reads";
   EXPECT_GT(paintsAtClick, paintsAtStart) << "the window did not repaint between the failing reads";
   ASSERT_TRUE(stopAsked) << "Stop was not asked about while the process ran";
   // Within one failing read (and the pump's interval) each.
   EXPECT_LT(Seconds(clicked, asked), 0.5) << "the click on Stop waited for the failing reads";
   EXPECT_LT(Seconds(asked, ended), 0.5) << "the process went on reading after Stop";
   EXPECT_LT(*source_->failures, 3 * kBadSectors);
-  std::printf("Slow failing reads (%lld ms each): Stop clicked %.3f s into the recovery, after %d failing reads; "
-              "click to question %.3f s, Yes to the end %.3f s; %d failing reads in all\n",
-              static_cast<long long>(kDelay.count()), Seconds(started, clicked), failuresAtClick,
-              Seconds(clicked, asked), Seconds(asked, ended), source_->failures->load());
+  std::printf(
+      "Slow failing reads (%lld ms each): Stop clicked %.3f s into the recovery, after %d failing reads; "
+      "click to question %.3f s, Yes to the end %.3f s; %d failing reads in all\n",
+      static_cast<long long>(kDelay.count()), Seconds(started, clicked), failuresAtClick, Seconds(clicked, asked),
+      Seconds(asked, ended), source_->failures->load());
   EXPECT_TRUE(LoggedStart("Recovery stopped"));
   EXPECT_FALSE(fs::exists(out / "#Root" / "bad.bin"));  // stopped within: its part does not stay
   EXPECT_EQ(App().processRunning, 0);
