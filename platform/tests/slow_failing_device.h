@@ -52,14 +52,4 @@ class SlowFailingDevice : public SectorDevice {
   std::shared_ptr<std::atomic<bool>> armed_;
 };
 
-// The byte positions in IMAGE (a file's bytes) where each of NEEDLES first starts; -1 for one not found.
-inline std::vector<long long> FindAll(const std::string& image, const std::vector<std::string>& needles) {
-  std::vector<long long> at;
-  for (const std::string& n : needles) {
-    const std::size_t p = image.find(n);
-    at.push_back(p == std::string::npos ? -1 : static_cast<long long>(p));
-  }
-  return at;
-}
-
 }  // namespace platform

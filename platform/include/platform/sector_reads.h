@@ -11,8 +11,8 @@
 // - A sector gets the attempts asked for, in all; one whose preceding sector failed all of its own
 //   gets one (the rest of a scratch), and is read alone.
 // - A sector that failed its attempts is remembered: a later read that reaches it ends there at
-//   once, delivering what lies before it, and reads nothing of it. (One of which some bytes came,
-//   which a drive never delivers but a file may, is read again each time.)
+//   once, delivering what lies before it, and reads nothing of it. A sector of which some bytes came
+//   (a file may deliver part of one, a drive never does) is not remembered: it is read again.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +27,7 @@ namespace platform {
 class SectorReads {
  public:
   // Where each attempt reads: the device for the next attempt (null when the medium cannot be had,
-  // which ends the read), told of each attempt that failed.
+  // which ends the read), told of each attempt the device answered with an error.
   class Target {
    public:
     virtual ~Target() = default;
