@@ -104,6 +104,8 @@ def shim_env(shim, img, ranges, mode, count, delay_ms):
     env = dict(os.environ)
     env.update(LD_PRELOAD=shim, QV_FAULT_FILE=img, QV_FAULT_MODE=mode, QV_FAULT_COUNT_FILE=count,
                QV_FAULT_RANGES=",".join("%d-%d" % r for r in ranges), QV_FAULT_DELAY_MS=str(delay_ms))
+    # A sanitized probe takes the shim ahead of its runtime.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
     return env
 
 
