@@ -9,6 +9,16 @@ namespace {
 
 constexpr std::uint32_t kSectorsPerPump = 512;  // 1 MiB
 
+// The reader's device, fetched for each attempt: the window's turn between attempts may close it.
+class ReaderDevice : public platform::SectorReads::Target {
+ public:
+  explicit ReaderDevice(const CCDReader& reader) : reader_(reader) {}
+  platform::SectorDevice* Device() override { return reader_.device.get(); }
+
+ private:
+  const CCDReader& reader_;
+};
+
 }  // namespace
 
 bool CCDReader::ReadThroughRoad(std::uint64_t position, std::uint8_t* buffer, std::size_t n, std::uint32_t& bytesRead,
@@ -22,7 +32,8 @@ bool CCDReader::ReadThroughRoad(std::uint64_t position, std::uint8_t* buffer, st
     if (app->processRunning != 0 || app->recovering != 0) frame->PumpMessages();
     return !stoppedBefore && frame->stopFlag != 0;
   };
-  const platform::SectorReads::Result r = reads.Read(*device, position, buffer, n, kReadAttempts, once, pause);
+  ReaderDevice target(*this);
+  const platform::SectorReads::Result r = reads.Read(target, position, buffer, n, kReadAttempts, once, pause);
   bytesRead = static_cast<std::uint32_t>(r.delivered);
   return r.whole || r.atEnd || r.delivered > 0;
 }

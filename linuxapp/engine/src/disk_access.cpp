@@ -58,8 +58,9 @@ class PathDiskSource : public DiskSource {
 struct DiskContext {
   std::shared_ptr<DiskSource> source;
   std::map<std::uint8_t, std::unique_ptr<platform::SectorDevice>> open;
-  // Each disk's read road: the sectors that failed all their attempts in this session.
-  std::map<std::uint8_t, platform::SectorReads> reads;
+  // Each disk's read road: the sectors that failed all their attempts in this session. Shared, so
+  // that a read keeps its road when the window's turn between its attempts forgets them.
+  std::map<std::uint8_t, std::shared_ptr<platform::SectorReads>> reads;
   std::function<void()> pump;
 };
 
@@ -171,9 +172,11 @@ int ReadThroughRoad(std::uint8_t disk, std::uint32_t lbaLow, std::uint32_t lbaHi
     return !stoppedBefore && app.stopRequested != 0;
   };
   KeptDisk target(disk);
-  platform::SectorReads& reads = context.reads.try_emplace(disk, kSectorSize).first->second;
+  std::shared_ptr<platform::SectorReads>& kept = context.reads[disk];
+  if (!kept) kept = std::make_shared<platform::SectorReads>(kSectorSize);
+  const std::shared_ptr<platform::SectorReads> reads = kept;
   const unsigned attempts = app.readRetryCount == 0 ? 1 : app.readRetryCount;
-  const platform::SectorReads::Result r = reads.Read(target, lba * kSectorSize, buffer, bytes, attempts, once, pause);
+  const platform::SectorReads::Result r = reads->Read(target, lba * kSectorSize, buffer, bytes, attempts, once, pause);
   if (delivered != nullptr) *delivered = static_cast<std::uint32_t>(r.delivered);
   return r.whole ? 1 : 0;
 }
