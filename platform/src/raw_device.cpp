@@ -59,19 +59,12 @@ RawDevice::RawDevice(int fd, std::string path, bool block_device)
 RawDevice::~RawDevice() { ::close(fd_); }
 
 long long RawDevice::ReadAt(std::uint64_t position, void* buffer, std::size_t n) const {
-  auto* out = static_cast<unsigned char*>(buffer);
-  std::size_t done = 0;
-  while (done < n) {
-    ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(position + done));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      if (done > 0) break;
-      return -1;
-    }
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
+  // One read: a short count is the device's answer (its end, or a sector that failed). Reading on
+  // at the failing sector would cost a second slow failure for the same attempt.
+  for (;;) {
+    const ssize_t got = ::pread(fd_, buffer, n, static_cast<off_t>(position));
+    if (got >= 0 || errno != EINTR) return got;
   }
-  return static_cast<long long>(done);
 }
 
 bool RawDevice::SizeBytes(std::uint64_t& size) const {

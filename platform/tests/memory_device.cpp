@@ -49,7 +49,12 @@ void MemoryDevice::ClearFaults() { medium_->faults.clear(); }
 
 const std::vector<MemoryDevice::Read>& MemoryDevice::Reads() const { return medium_->reads; }
 
-void MemoryDevice::ClearReads() { medium_->reads.clear(); }
+void MemoryDevice::ClearReads() {
+  medium_->reads.clear();
+  medium_->failed = 0;
+}
+
+std::size_t MemoryDevice::FailedReads() const { return medium_->failed; }
 
 std::size_t MemoryDevice::ReadsOf(std::uint64_t begin, std::uint64_t end) const {
   return static_cast<std::size_t>(std::count_if(medium_->reads.begin(), medium_->reads.end(),
@@ -67,6 +72,7 @@ long long MemoryDevice::ReadAt(std::uint64_t position, void* buffer, std::size_t
   for (Fault& f : m.faults) {
     if (f.times == 0 || !Touches(position, n, f.begin, f.end)) continue;
     if (f.times > 0) --f.times;
+    ++m.failed;
     if (f.bad && position < f.begin) {
       most = static_cast<std::size_t>(f.begin - position);
       break;

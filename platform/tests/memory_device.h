@@ -50,6 +50,8 @@ class MemoryDevice : public SectorDevice {
   void ClearReads();
   // The reads that touched bytes BEGIN..END.
   std::size_t ReadsOf(std::uint64_t begin, std::uint64_t end) const;
+  // The reads a fault made fail or come short, as a dying drive's slow ones.
+  std::size_t FailedReads() const;
 
   long long ReadAt(std::uint64_t position, void* buffer, std::size_t n) override;
   bool SizeBytes(std::uint64_t& size) const override;
@@ -69,6 +71,7 @@ class MemoryDevice : public SectorDevice {
     std::uint64_t size = 0;
     std::vector<Fault> faults;
     std::vector<Read> reads;
+    std::size_t failed = 0;
   };
   MemoryDevice(std::shared_ptr<Medium> medium, std::string path) : medium_(std::move(medium)), path_(std::move(path)) {}
   std::uint64_t Size() const;

@@ -9,27 +9,40 @@ namespace {
 
 constexpr std::uint32_t kSectorsPerPump = 512;  // 1 MiB
 
-bool ReadWithRetries(platform::SectorDevice* device, std::uint64_t position, std::uint8_t* buffer, std::size_t n,
-                     std::uint32_t& bytesRead, int attempts = kReadAttempts) {
-  bytesRead = 0;
-  if (device == nullptr) return false;
-  for (int attempt = 0; attempt < attempts; ++attempt) {
-    const long long got = device->ReadAt(position, buffer, n);
-    if (got >= 0) {
-      bytesRead = static_cast<std::uint32_t>(got);
-      return true;
-    }
-  }
-  return false;
-}
+// The reader's device, fetched for each attempt: the window's turn between attempts may close it.
+class ReaderDevice : public platform::SectorReads::Target {
+ public:
+  explicit ReaderDevice(const CCDReader& reader) : reader_(reader) {}
+  platform::SectorDevice* Device() override { return reader_.device.get(); }
+
+ private:
+  const CCDReader& reader_;
+};
 
 }  // namespace
+
+bool CCDReader::ReadThroughRoad(std::uint64_t position, std::uint8_t* buffer, std::size_t n, std::uint32_t& bytesRead,
+                                bool once) {
+  bytesRead = 0;
+  if (device == nullptr) return false;
+  // A Stop given before this read belongs to an earlier process, and does not cut its attempts.
+  const bool stoppedBefore = frame != nullptr && frame->stopFlag != 0;
+  const auto pause = [&] {
+    if (frame == nullptr) return false;
+    if (app->processRunning != 0 || app->recovering != 0) frame->PumpMessages();
+    return !stoppedBefore && frame->stopFlag != 0;
+  };
+  ReaderDevice target(*this);
+  const platform::SectorReads::Result r = reads.Read(target, position, buffer, n, kReadAttempts, once, pause);
+  bytesRead = static_cast<std::uint32_t>(r.delivered);
+  return r.whole || r.atEnd || r.delivered > 0;
+}
 
 bool CCDReader::ReadSectors(std::uint32_t sector, std::uint32_t count, std::span<std::uint8_t> buffer,
                             std::uint32_t& bytesRead, std::uint32_t exactBytes, bool useExact) {
   const std::uint64_t wanted = useExact ? exactBytes : static_cast<std::uint64_t>(count) * kSectorSize;
   const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, buffer.size()));
-  return ReadWithRetries(device.get(), static_cast<std::uint64_t>(sector) * kSectorSize, buffer.data(), n, bytesRead);
+  return ReadThroughRoad(static_cast<std::uint64_t>(sector) * kSectorSize, buffer.data(), n, bytesRead, false);
 }
 
 bool CCDReader::ReadBytes(std::uint64_t offset, std::uint32_t length, int mode, std::span<std::uint8_t> buffer,
@@ -42,13 +55,13 @@ bool CCDReader::ReadBytes(std::uint64_t offset, std::uint32_t length, int mode, 
     if (device == nullptr || !device->SizeBytes(size) || size < kSectorSize) return false;
     position = size - kSectorSize;
   }
-  return ReadWithRetries(device.get(), position, buffer.data(), n, bytesRead);
+  return ReadThroughRoad(position, buffer.data(), n, bytesRead, false);
 }
 
 bool CCDReader::ReadBytesOnce(std::uint64_t offset, std::uint32_t length, std::span<std::uint8_t> buffer,
                               std::uint32_t& bytesRead) {
   const std::size_t n = std::min<std::size_t>(length, buffer.size());
-  return ReadWithRetries(device.get(), offset, buffer.data(), n, bytesRead, 1);
+  return ReadThroughRoad(offset, buffer.data(), n, bytesRead, true);
 }
 
 std::uint64_t CCDReader::MediumSectors() const {

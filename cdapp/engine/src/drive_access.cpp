@@ -32,6 +32,7 @@ std::vector<std::string> FindCdDrives() {
 
 void ReopenSelectedDrive(CCDReader& reader) {
   reader.device.reset();
+  reader.reads.Forget();
   reader.imageIsDevice = false;
   if (reader.selectedDrive < reader.drivePaths.size()) {
     const std::string& path = reader.drivePaths[reader.selectedDrive];
@@ -66,6 +67,7 @@ void SetMediaLock(CCDReader& reader, bool lock) {
 void CloseDevice(CCDReader& reader) {
   if (reader.mediaLockTaken) SetMediaLock(reader, false);
   reader.device.reset();
+  reader.reads.Forget();
   reader.imageIsDevice = false;
   reader.volumeInfo.reset();
   reader.drivePaths.clear();

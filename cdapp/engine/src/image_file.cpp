@@ -222,6 +222,7 @@ void CreateImage(CCDReader& reader, const std::string& pathName, const std::stri
 
 bool OpenImage(CCDReader& reader, const std::string& path) {
   reader.device.reset();
+  reader.reads.Forget();
   errno = 0;
   reader.device = reader.openDevice(path);
   const int error = errno;

@@ -292,6 +292,7 @@ bool Recovery::CopyFileExtent(int fd, std::uint64_t length) {
     const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(total - done, kRunBytes));
     const auto readable = static_cast<std::uint32_t>(done < held ? std::min<std::uint64_t>(n, held - done) : 0);
     if (readable > 0) ReadRun(r_.readOffset, readable);
+    if (stoppedInFile_) return false;  // Stop came while a damaged run was read
     std::fill(run_.begin() + readable, run_.begin() + n, kFillByte);
     // A full or failing destination: the rest of the file is not written either.
     if (!WriteAll(fd, run_.data(), n)) return false;
@@ -312,6 +313,10 @@ void Recovery::ReadRun(std::uint64_t offset, std::uint32_t n) {
   if (read && got == n) return;
   // The whole sectors the attempt delivered stand; the rest is read a sector at a time.
   for (std::uint32_t at = read ? got / kSectorSize * kSectorSize : 0; at < n; at += kSectorSize) {
+    if (app_.recoveryStop) {  // each failing sector takes seconds: Stop does not wait for the rest
+      stoppedInFile_ = true;
+      return;
+    }
     const std::uint32_t m = std::min(n - at, kSectorSize);
     std::uint8_t* sector = run_.data() + at;
     std::uint32_t part = 0;

@@ -43,6 +43,37 @@ TEST(ReadSectors, RetriesAndReportsTheLastAttempt) {
   EXPECT_EQ(got, 6144u);
 }
 
+// A disc's sector that failed its three attempts fails at once for the rest of the disc's session:
+// a read that reaches it delivers the sectors before it and reads nothing of it. Another drive or
+// image opened forgets it.
+TEST(ReadSectors, AFailedSectorIsReadNoMoreUntilAnotherDiscIsOpened) {
+  CdHeadlessHost host;
+  TestImage img(10);
+  img.Fill(3, 4 * 2048, 5);
+  platform::MemoryDevice& dev = UseDevice(host, img.bytes);
+  dev.Bad(DiscSectorAt(5), DiscSectorAt(6));
+  std::vector<std::uint8_t> buf(4 * 2048, kFillByte);
+  std::uint32_t got = 0;
+  for (int again = 0; again < 3; ++again) {
+    EXPECT_TRUE(host.reader.ReadSectors(3, 4, buf, got));  // what came before the bad sector stands
+    EXPECT_EQ(got, 2u * 2048);
+    EXPECT_EQ(buf[2047], img.Sector(3)[2047]);
+    EXPECT_FALSE(host.reader.ReadSectors(5, 1, buf, got));
+  }
+  EXPECT_EQ(dev.ReadsOf(DiscSectorAt(5), DiscSectorAt(6)), 3u);
+  EXPECT_EQ(dev.FailedReads(), 3u);
+  const std::string path = ::testing::TempDir() + "cd_forget_" + std::to_string(::getpid()) + ".iso";
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(img.bytes.data()), static_cast<std::streamsize>(img.bytes.size()));
+  host.reader.drivePaths = {path};
+  host.reader.selectedDrive = 0;
+  ReopenSelectedDrive(host.reader);  // the disc of the same bytes, read afresh
+  ASSERT_NE(host.reader.device, nullptr);
+  EXPECT_FALSE(host.reader.reads.Bad(5));
+  EXPECT_TRUE(host.reader.ReadSectors(5, 1, buf, got));
+  std::remove(path.c_str());
+}
+
 TEST(ReadBytes, TrailerModeReadsTheLastSector) {
   CdHeadlessHost host;
   TestImage img(10);

@@ -443,10 +443,11 @@ TEST(RecoveryRuns, ALargeFileIsReadInRunsAndABadSectorCostsOnlyItself) {
   };
   const Case cases[] = {
       {"", source, "File Recovered Successfully", 1, 1},
-      // The second run fails whole: each of its sectors is read alone, kBad with its retries.
-      {"fail", withHole, "File Recovery Failed", 1 + kReadAttempts, 2},
+      // The second run fails whole: each of its sectors is read alone, kBad with the attempts left
+      // (the run's read was its first).
+      {"fail", withHole, "File Recovery Failed", kReadAttempts, 2},
       // The second run delivers up to kBad: those sectors are kept, the rest read alone.
-      {"bad", withHole, "File Recovery Failed", 1 + kReadAttempts, 1},
+      {"bad", withHole, "File Recovery Failed", kReadAttempts, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -472,8 +473,8 @@ TEST(RecoveryRuns, ALargeFileIsReadInRunsAndABadSectorCostsOnlyItself) {
     std::size_t secondRun = 0;
     for (const auto& r : dev.Reads()) secondRun += r.first >= at + kRun && r.first < at + 2 * kRun ? 1 : 0;
     EXPECT_EQ(secondRun, std::string(c.fault).empty()     ? 1u
-                         : std::string(c.fault) == "fail" ? 1 + 512 + 2u
-                                                          : 1 + 512 - 88 + 2u);
+                         : std::string(c.fault) == "fail" ? 1 + 512 + 1u
+                                                          : 1 + 512 - 88 + 1u);
   }
 }
 

@@ -126,9 +126,14 @@ CMainFrame::CMainFrame()
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
   abortFlag = 0;
+  // A failing read of a dying disk takes seconds an attempt: the window has its turn between them.
+  SetReadPump([this] { PumpMessages(); });
 }
 
-CMainFrame::~CMainFrame() { bar_.reset(); }
+CMainFrame::~CMainFrame() {
+  SetReadPump(nullptr);
+  bar_.reset();
+}
 
 void CMainFrame::BuildMenus() {
   using controls::MenuItem;

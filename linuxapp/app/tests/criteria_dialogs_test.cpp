@@ -816,17 +816,18 @@ TEST_F(AdvanceSettings, RetryCountAndReadModeReachSectorReadsAndRecovery) {
     const char* retries;
     int mode;
     const char* status;
-    // Failed reads: each attempt at the whole block; or, a sector at a time, one attempt at the
-    // file's run of blocks and then each attempt at its first sector alone.
+    // Failed reads, the retry count in all: the first at the whole block, or a sector at a time at
+    // the file's run of blocks; then the attempts left at its first sector alone.
     int failedReads;
   } cases[] = {{"4", kIdBlockAtATime, "Error reading block %llu", 4},
-               {"2", kIdSectorAtATime, "Error reading sector %llu", 1 + 2}};
+               {"2", kIdSectorAtATime, "Error reading sector %llu", 2}};
   for (const Case& c : cases) {
     Run([&](CAdvanceSettingsDlg* dlg) {
       Type(dlg, kIdRetries, c.retries);
       Click(dlg, c.mode);
       Click(dlg, wxID_OK);
     });
+    ForgetFailedSectors();  // the sector failed all its attempts in the case before: read it afresh
     disk->ClearReads();
     const auto recovered = RecoverExisting(std::string("mode") + c.retries);
     EXPECT_EQ(disk->ReadsOf(sector * 512, sector * 512 + 512), static_cast<std::size_t>(c.failedReads)) << c.status;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "ext2engine/app_state.h"
 #include "ext2engine/ports.h"
 #include "platform/disk_list.h"
+#include "platform/sector_reads.h"
 
 namespace ext2 {
 
@@ -56,6 +58,10 @@ class PathDiskSource : public DiskSource {
 struct DiskContext {
   std::shared_ptr<DiskSource> source;
   std::map<std::uint8_t, std::unique_ptr<platform::SectorDevice>> open;
+  // Each disk's read road: the sectors that failed all their attempts in this session. Shared, so
+  // that a read keeps its road when the window's turn between its attempts forgets them.
+  std::map<std::uint8_t, std::shared_ptr<platform::SectorReads>> reads;
+  std::function<void()> pump;
 };
 
 DiskContext& Context() {
@@ -84,14 +90,25 @@ std::shared_ptr<DiskSource> PathListDiskSource(std::vector<std::string> paths) {
 void SetDiskSource(std::shared_ptr<DiskSource> source) {
   auto& context = Context();
   context.open.clear();
+  context.reads.clear();
   context.source = source ? std::move(source) : PlatformDiskSource();
 }
 
-void CloseDiskDevices() { Context().open.clear(); }
+void CloseDiskDevices() {
+  Context().open.clear();
+  Context().reads.clear();
+}
+
+void ForgetFailedSectors() { Context().reads.clear(); }
+
+void SetReadPump(std::function<void()> pump) { Context().pump = std::move(pump); }
 
 bool ListPhysicalDisks(std::vector<DiskPlace>& places) {
   auto& context = Context();
-  if (context.source->Reread()) context.open.clear();
+  if (context.source->Reread()) {
+    context.open.clear();
+    context.reads.clear();
+  }
   places.clear();
   constexpr unsigned kPlaces = 0x100 - kFirstPhysicalDisk;
   for (unsigned n = 0; n < kPlaces; ++n) {
@@ -130,48 +147,50 @@ std::unique_ptr<platform::SectorDevice> OpenDiskDevice(std::uint16_t n) {
 
 namespace {
 
-enum class ReadResult { kWhole, kFailed, kAtDiskEnd };
+// The kept device of DISK, opened anew for the attempt after one that failed.
+class KeptDisk : public platform::SectorReads::Target {
+ public:
+  explicit KeptDisk(std::uint8_t disk) : disk_(disk) {}
+  platform::SectorDevice* Device() override { return KeptDevice(disk_); }
+  void AttemptFailed() override { Context().open.erase(disk_); }
 
-// One attempt, telling a read that came short because the disk ends there (its result cannot
-// change) from one that failed.
-ReadResult ReadOnce(std::uint8_t disk, std::uint64_t lba, void* buffer, std::uint32_t bytes, std::uint32_t* delivered) {
+ private:
+  std::uint8_t disk_;
+};
+
+int ReadThroughRoad(std::uint8_t disk, std::uint32_t lbaLow, std::uint32_t lbaHigh, void* buffer, std::uint32_t bytes,
+                    std::uint32_t* delivered, bool once) {
   if (delivered != nullptr) *delivered = 0;
-  platform::SectorDevice* dev = KeptDevice(disk);
-  if (dev == nullptr) return ReadResult::kFailed;
-  if (lba > (UINT64_MAX - bytes) / kSectorSize) return ReadResult::kAtDiskEnd;  // no disk reaches there
-  const long long got = dev->ReadAt(lba * kSectorSize, buffer, bytes);
-  if (got < 0) {
-    Context().open.erase(disk);
-    return ReadResult::kFailed;
-  }
-  if (delivered != nullptr) *delivered = static_cast<std::uint32_t>(std::min<long long>(got, bytes));
-  if (got >= static_cast<long long>(bytes)) return ReadResult::kWhole;
-  // Fewer bytes than asked (an error part way, or the disk's end) is a failed read.
-  std::uint64_t size = 0;
-  if (dev->SizeBytes(size) && lba * kSectorSize + static_cast<std::uint64_t>(got) >= size)
-    return ReadResult::kAtDiskEnd;
-  return ReadResult::kFailed;
+  const std::uint64_t lba = (static_cast<std::uint64_t>(lbaHigh) << 32) | lbaLow;
+  if (lba > (UINT64_MAX - bytes) / kSectorSize) return 0;  // no disk reaches there
+  AppState& app = App();
+  DiskContext& context = Context();
+  // Stop given while this read fails ends its attempts; a Stop of an earlier process does not.
+  const bool stoppedBefore = app.stopRequested != 0;
+  const auto pause = [&] {
+    if (app.processRunning != 0 && context.pump) context.pump();
+    return !stoppedBefore && app.stopRequested != 0;
+  };
+  KeptDisk target(disk);
+  std::shared_ptr<platform::SectorReads>& kept = context.reads[disk];
+  if (!kept) kept = std::make_shared<platform::SectorReads>(kSectorSize);
+  const std::shared_ptr<platform::SectorReads> reads = kept;
+  const unsigned attempts = app.readRetryCount == 0 ? 1 : app.readRetryCount;
+  const platform::SectorReads::Result r = reads->Read(target, lba * kSectorSize, buffer, bytes, attempts, once, pause);
+  if (delivered != nullptr) *delivered = static_cast<std::uint32_t>(r.delivered);
+  return r.whole ? 1 : 0;
 }
 
 }  // namespace
 
 int ReadSectorsNT(std::uint8_t disk, std::uint32_t lbaLow, std::uint32_t lbaHigh, void* buffer, std::uint32_t bytes,
                   std::uint32_t* delivered) {
-  const std::uint64_t lba = (static_cast<std::uint64_t>(lbaHigh) << 32) | lbaLow;
-  return ReadOnce(disk, lba, buffer, bytes, delivered) == ReadResult::kWhole ? 1 : 0;
+  return ReadThroughRoad(disk, lbaLow, lbaHigh, buffer, bytes, delivered, true);
 }
 
 int ReadDiskSectors(std::uint8_t disk, std::uint32_t lbaLow, std::uint32_t lbaHigh, void* buffer, std::uint32_t bytes,
                     std::uint32_t* delivered) {
-  const std::uint64_t lba = (static_cast<std::uint64_t>(lbaHigh) << 32) | lbaLow;
-  const unsigned attempts = App().readRetryCount == 0 ? 1 : App().readRetryCount;
-  for (unsigned k = 0; k < attempts; ++k) {
-    const ReadResult result = ReadOnce(disk, lba, buffer, bytes, delivered);
-    if (result == ReadResult::kWhole) return 1;
-    // What lies past the disk's end does not come with another attempt.
-    if (result == ReadResult::kAtDiskEnd) return 0;
-  }
-  return 0;
+  return ReadThroughRoad(disk, lbaLow, lbaHigh, buffer, bytes, delivered, false);
 }
 
 namespace {

@@ -131,18 +131,23 @@ class SearchRun {
     Log(nullptr, text, status, kIconNone);
   }
 
-  // The pane text, the bar and the pump of one candidate; false when Stop was chosen.
-  bool Step(std::uint64_t sector, bool barFirst) {
+  // The bar and the pump of one candidate; false when Stop was chosen.
+  bool Step() {
     FrameServices* frame = drive_.frame;
     if (frame == nullptr) return true;
-    if (barFirst) frame->StepProgressBar();
+    frame->StepProgressBar();
+    frame->PumpMessages();
+    return frame->abortFlag == 0;
+  }
+
+  // The pane names each sector as it is read: a failing read of a dying disk takes seconds, and
+  // the window repaints between its attempts.
+  void ShowSector(std::uint64_t sector) {
+    if (drive_.frame == nullptr) return;
     char text[64];
     std::snprintf(text, sizeof text, " Reading Sector %llu of %llu", static_cast<unsigned long long>(sector),
                   static_cast<unsigned long long>(diskSize_));
-    frame->UpdateMarkedPane(false, false, text, true);
-    if (!barFirst) frame->StepProgressBar();
-    frame->PumpMessages();
-    return frame->abortFlag == 0;
+    drive_.frame->UpdateMarkedPane(false, false, text, true);
   }
 
   // Reads SECTORS sectors at LBA into BUFFER; sectors at or past the disk's end are not asked for and
@@ -153,6 +158,7 @@ class SearchRun {
     const std::uint32_t n =
         lba >= diskSize_ ? 0 : static_cast<std::uint32_t>(std::min<std::uint64_t>(sectors, diskSize_ - lba));
     std::uint32_t delivered = 0;
+    if (n != 0) ShowSector(lba);
     if (n != 0 && !ReadDiskSectors(drive_.disk, static_cast<std::uint32_t>(lba), static_cast<std::uint32_t>(lba >> 32),
                                    buffer.data(), n * kSectorSize, &delivered)) {
       delivered = 0;
@@ -326,7 +332,7 @@ int CLinuxDrive::StandardSearch() {
 
   // Track boundaries of the first cylinder.
   for (std::uint64_t s = kTrack; s < kCylinder; s += kTrack) {
-    if (!run.Step(s, true)) {
+    if (!run.Step()) {
       stopped = true;
       break;
     }
@@ -339,7 +345,7 @@ int CLinuxDrive::StandardSearch() {
   auto cylinders = [&](std::uint64_t start, std::uint64_t step) {
     bool added = false;
     for (std::uint64_t s = start; s < size && !stopped; s += step) {
-      if (!run.Step(s, true)) {
+      if (!run.Step()) {
         stopped = true;
         break;
       }
@@ -388,7 +394,7 @@ void CLinuxDrive::AdvancedSearch() {
 
   bool stopped = false;
   for (std::uint64_t i = 0; i < diskSize; i += kAdvancedReadSectors) {
-    if (!run.Step(i, false)) {
+    if (!run.Step()) {
       stopped = true;
       break;
     }

@@ -215,6 +215,8 @@ bool OpenLogicalDrive(FrameServices& frame, std::uint8_t diskNumber, int row) {
   }
   list.CommitChoice();
   const LogicalDriveNode node = list.Drives()[static_cast<std::size_t>(row)];
+  // A drive opened anew reads its sectors afresh: what failed before is tried again.
+  ForgetFailedSectors();
 
   std::snprintf(app.rowActivity, sizeof app.rowActivity, "Logical drive #%d selected", row + 1);
   const std::string size = FormatDriveSize(static_cast<std::uint64_t>(node.endSector - node.firstSector) * 512);

@@ -288,7 +288,7 @@ bool CLinuxDrive::FileRecovery::CopyBlocks() {
       k += CopyFromBlock(run, k, at);
     }
   }
-  return true;
+  return !app_.stopRequested;  // Stop during the last reads: the file is not whole either
 }
 
 std::uint32_t CLinuxDrive::FileRecovery::CopyFromBlock(const FileRun& run, std::uint32_t k, std::uint64_t at) {
@@ -314,7 +314,8 @@ void CLinuxDrive::FileRecovery::Put(std::uint32_t n, std::uint64_t sector, std::
   if (!d_.ReadDriveSectors(sector, pending_.data() + at, sectors * kSectorSize, &delivered)) {
     std::fill(pending_.begin() + static_cast<std::ptrdiff_t>(at + std::min<std::size_t>(delivered, n)), pending_.end(),
               0);
-    ReadError(unit, sector);
+    // A read that Stop ended is no read error: the file is not kept.
+    if (!app_.stopRequested) ReadError(unit, sector);
   }
   pending_.resize(at + n);
   if (pending_.size() >= kWriteChunk) Flush();
@@ -324,15 +325,21 @@ void CLinuxDrive::FileRecovery::PutSectors(std::uint32_t n, std::uint64_t sector
   const std::size_t at = pending_.size();
   const std::uint32_t sectors = n / kSectorSize + (n % kSectorSize != 0 ? 1 : 0);
   pending_.resize(at + std::size_t{sectors} * kSectorSize);
-  if (d_.ReadDriveSectorsOnce(sector, pending_.data() + at, sectors * kSectorSize)) {
+  std::uint32_t delivered = 0;
+  if (d_.ReadDriveSectorsOnce(sector, pending_.data() + at, sectors * kSectorSize, &delivered)) {
     pending_.resize(at + n);
     if (pending_.size() >= kWriteChunk) Flush();
     return;
   }
-  pending_.resize(at);
-  for (std::uint32_t i = 0, done = 0; done < n; ++i, done += kSectorSize) {
+  // The whole sectors the attempt delivered stand; the rest is read a sector at a time, each with
+  // its attempts, until Stop.
+  const std::uint32_t good = std::min(delivered / kSectorSize, n / kSectorSize);
+  pending_.resize(at + std::size_t{good} * kSectorSize);
+  std::uint32_t done = good * kSectorSize;
+  for (std::uint32_t i = good; done < n && !app_.stopRequested; ++i, done += kSectorSize) {
     Put(std::min<std::uint32_t>(n - done, kSectorSize), sector + i, 1, "sector");
   }
+  if (done < n) pending_.resize(pending_.size() + (n - done));  // what Stop left unread, as zeros
 }
 
 void CLinuxDrive::FileRecovery::Flush() {

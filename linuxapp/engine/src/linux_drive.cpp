@@ -42,9 +42,11 @@ int CLinuxDrive::ReadDriveSectors(std::uint64_t relativeSector, void* buffer, st
                          delivered);
 }
 
-int CLinuxDrive::ReadDriveSectorsOnce(std::uint64_t relativeSector, void* buffer, std::uint32_t bytes) {
+int CLinuxDrive::ReadDriveSectorsOnce(std::uint64_t relativeSector, void* buffer, std::uint32_t bytes,
+                                      std::uint32_t* delivered) {
   const std::uint64_t lba = firstSector + relativeSector;
-  return ReadSectorsNT(disk, static_cast<std::uint32_t>(lba), static_cast<std::uint32_t>(lba >> 32), buffer, bytes);
+  return ReadSectorsNT(disk, static_cast<std::uint32_t>(lba), static_cast<std::uint32_t>(lba >> 32), buffer, bytes,
+                       delivered);
 }
 
 void CLinuxDrive::Log(const char* activity, const char* text, const char* status, LogIcon icon) {

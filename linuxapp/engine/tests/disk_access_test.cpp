@@ -82,16 +82,64 @@ TEST_F(DiskAccess, ShortDeliveryIsAFailedReadAndIsRetried) {
   EXPECT_EQ(delivered, 412u);
   EXPECT_EQ(buf[0], 0x11);
   disk->ClearFaults();
+  disk->ClearReads();
   EXPECT_EQ(ReadDiskSectors(0x80, 1, 0, buf, 1024, &delivered), 0);  // half past the end
   EXPECT_EQ(delivered, 512u);
-  EXPECT_EQ(disk->Reads().size(), 4u);
+  EXPECT_EQ(disk->Reads().size(), 1u);                                // the end: no second attempt
   EXPECT_EQ(ReadDiskSectors(0x80, 100, 0, buf, 512, &delivered), 0);  // wholly past it
   EXPECT_EQ(delivered, 0u);
-  EXPECT_EQ(disk->Reads().size(), 5u);
+  EXPECT_EQ(disk->Reads().size(), 2u);
   EXPECT_EQ(ReadDiskSectors(0x80, 0xFFFFFFFF, 0xFFFFFFFF, buf, 512, &delivered), 0);  // past any disk
-  EXPECT_EQ(disk->Reads().size(), 5u);
+  EXPECT_EQ(disk->Reads().size(), 2u);
   EXPECT_EQ(ReadDiskSectors(0x80, 1, 0, buf, 512, &delivered), 1);
   EXPECT_EQ(delivered, 512u);
+}
+
+// Stop given while a read fails ends its attempts there (the window pumps between them); the sector
+// is not taken as bad, and a Stop of an earlier process does not cut the attempts of a later read.
+// A sector that failed all its attempts fails at once for the rest of the disk's session: a read
+// that reaches it delivers what lies before it and reads nothing of it. Another disk source, or a
+// drive opened anew, forgets it.
+TEST_F(DiskAccess, AFailedSectorCostsNoReadForTheRestOfTheSession) {
+  auto disk = InstallMemoryDisk(std::vector<std::uint8_t>(8192, 0x33));
+  FailSector(*disk, 5);
+  App().readRetryCount = 3;
+  std::uint8_t buf[4096] = {};
+  std::uint32_t delivered = 0;
+  EXPECT_EQ(ReadDiskSectors(0x80, 5, 0, buf, 512), 0);
+  EXPECT_EQ(disk->FailedReads(), 3u);
+  for (int again = 0; again < 3; ++again) {
+    EXPECT_EQ(ReadDiskSectors(0x80, 2, 0, buf, 4096, &delivered), 0);
+    EXPECT_EQ(delivered, 3u * 512);
+    EXPECT_EQ(ReadDiskSectors(0x80, 5, 0, buf, 512, &delivered), 0);
+    EXPECT_EQ(delivered, 0u);
+  }
+  EXPECT_EQ(disk->FailedReads(), 3u);
+  EXPECT_EQ(ReadDiskSectors(0x80, 6, 0, buf, 1024), 1);
+  ForgetFailedSectors();
+  EXPECT_EQ(ReadDiskSectors(0x80, 5, 0, buf, 512), 0);
+  EXPECT_EQ(disk->FailedReads(), 6u);
+  disk = InstallMemoryDisk(std::vector<std::uint8_t>(8192, 0x33));  // another disk: nothing of the first holds
+  EXPECT_EQ(ReadDiskSectors(0x80, 5, 0, buf, 512), 1);
+}
+
+TEST_F(DiskAccess, StopBetweenAttemptsEndsTheRead) {
+  auto disk = InstallMemoryDisk(std::vector<std::uint8_t>(4096, 0x22));
+  FailSector(*disk, 3);
+  App().readRetryCount = 5;
+  App().processRunning = 1;
+  int pumps = 0;
+  SetReadPump([&] {
+    if (++pumps == 2) App().stopRequested = 1;
+  });
+  std::uint8_t buf[1024] = {};
+  std::uint32_t delivered = 0;
+  EXPECT_EQ(ReadDiskSectors(0x80, 2, 0, buf, 1024, &delivered), 0);
+  EXPECT_EQ(disk->FailedReads(), 2u);
+  EXPECT_EQ(delivered, 512u);
+  EXPECT_EQ(ReadDiskSectors(0x80, 3, 0, buf, 512), 0);  // Stop was before this read: every attempt
+  EXPECT_EQ(disk->FailedReads(), 5u);
+  SetReadPump(nullptr);
 }
 
 TEST_F(DiskAccess, DiskNumbersAndCounting) {

@@ -399,6 +399,60 @@ TEST_F(DriveSearchTest, ShortReadInsideTheDiskLeavesNoBytesOfThePreviousRead) {
   EXPECT_EQ(Firsts(*d), (std::vector<std::uint32_t>{38}));
 }
 
+// A disk that notes, at each read, the sector read and what the status pane said then: on a disk
+// whose bad sectors take seconds to fail, the pane is what the user watches during each read.
+class PaneWatchedDisk : public DiskSource {
+ public:
+  PaneWatchedDisk(std::shared_ptr<platform::MemoryDevice> disk, const HeadlessHost& host) : disk_(disk), host_(host) {}
+  std::unique_ptr<platform::SectorDevice> Open(unsigned index) override {
+    if (index != 0) return nullptr;
+    return std::make_unique<Device>(*this, disk_->Open());
+  }
+  std::vector<std::pair<std::uint64_t, std::string>> seen;  // (sector read, pane text)
+
+ private:
+  class Device : public platform::SectorDevice {
+   public:
+    Device(PaneWatchedDisk& owner, std::unique_ptr<platform::MemoryDevice> dev) : owner_(owner), dev_(std::move(dev)) {}
+    long long ReadAt(std::uint64_t position, void* buffer, std::size_t n) override {
+      owner_.seen.emplace_back(position / kSectorSize, owner_.host_.markedPaneText);
+      return dev_->ReadAt(position, buffer, n);
+    }
+    bool SizeBytes(std::uint64_t& size) const override { return dev_->SizeBytes(size); }
+    const std::string& Path() const override { return dev_->Path(); }
+
+   private:
+    PaneWatchedDisk& owner_;
+    std::unique_ptr<platform::MemoryDevice> dev_;
+  };
+  std::shared_ptr<platform::MemoryDevice> disk_;
+  const HeadlessHost& host_;
+};
+
+// The status pane names the sector being read, in both searches: the standard search reads each
+// cylinder boundary and the track after it, and the pane names each of the two.
+TEST_F(DriveSearchTest, ThePaneNamesTheSectorBeingRead) {
+  for (std::uint8_t type : {1, 0}) {
+    Layout(70000, {});
+    auto watched = std::make_shared<PaneWatchedDisk>(disk, host);
+    SetDiskSource(watched);
+    auto d = SearchDrive();
+    if (type == 1) {
+      d->StandardSearch();
+    } else {
+      d->AdvancedSearch();
+    }
+    ASSERT_GT(watched->seen.size(), 100u);
+    std::size_t wrong = 0;
+    for (const auto& [sector, text] : watched->seen) {
+      const std::string expect = " Reading Sector " + std::to_string(sector) + " of 70000";
+      if (text != expect && ++wrong <= 3)
+        ADD_FAILURE() << (type ? "standard" : "advanced") << ": read sector " << sector << ", pane \"" << text << "\"";
+    }
+    EXPECT_EQ(wrong, 0u);
+  }
+}
+
 TEST_F(DriveSearchTest, OverlapPassAddsADriveEndingBeforeItsSuccessor) {
   Sb a;  // 8000 sectors
   a.blocks = 4000;

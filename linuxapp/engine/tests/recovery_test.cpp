@@ -237,11 +237,13 @@ TEST_F(Recovery, ReadErrorsWriteZerosAndAreLogged) {
     d.disk->ClearReads();
     RecoverFiles(d.host, d.drive, kRecoverAll, out.string());
     // Block mode asks for whole blocks, each with the retries. Sector mode asks for each run of
-    // blocks in one attempt, and for a run that fails a sector at a time with the retries, so the
-    // bad sector costs its own attempts and one of the run.
+    // blocks in one attempt, and for a run that fails a sector at a time. Either way the failed
+    // longer read counts as the bad sector's first attempt, and its sectors are then read alone.
     int alone = 0, within = 0;  // reads of the bad sector by itself, and as part of a longer read
     for (const auto& [position, bytes] : d.disk->Reads()) {
-      if (mode == 0 && position >= 100 * 1024 && position < 130 * 1024) {
+      // Whole blocks, but about the bad sector: the failed block's sectors, and the one after it.
+      if (mode == 0 && position >= 100 * 1024 && position < 130 * 1024 &&
+          (position < 220 * 512 || position >= 224 * 512)) {
         EXPECT_EQ(bytes, 1024u) << "read at " << position;
       }
       if (mode == 1 && position == 100 * 1024) {
@@ -249,11 +251,11 @@ TEST_F(Recovery, ReadErrorsWriteZerosAndAreLogged) {
       }
       if (position <= 221 * 512 && 221 * 512 < position + bytes) (bytes == 512 ? alone : within) += 1;
     }
-    EXPECT_EQ(alone, mode == 1 ? 2 : 0) << "read mode " << int(mode);  // the retry count
-    EXPECT_EQ(within, mode == 1 ? 1 : 2) << "read mode " << int(mode);
+    // The retry count in all: the longer read that failed was the first attempt.
+    EXPECT_EQ(alone, 1) << "read mode " << int(mode);
+    EXPECT_EQ(within, 1) << "read mode " << int(mode);
     std::string expect = b;
-    const std::size_t from = mode == 1 ? 512 : 0;  // sector mode loses one sector, block mode the block
-    std::fill(expect.begin() + static_cast<std::ptrdiff_t>(from), expect.begin() + 1024, '\0');
+    std::fill(expect.begin() + 512, expect.begin() + 1024, '\0');  // the sector before it came: it stays
     EXPECT_EQ(ReadFile(out / "#Root/docs/b.bin"), expect);
     bool logged = false;
     for (const auto& row : d.host.log) {
@@ -270,9 +272,9 @@ TEST_F(Recovery, ReadErrorsWriteZerosAndAreLogged) {
   }
 }
 
-// Sector mode: a bad sector anywhere in a run of blocks costs only its own reads. It alone is read
-// by itself with every attempt of the retry count, it alone becomes zeros with its one row, and the
-// good sectors on both sides of it come back.
+// Sector mode: a bad sector anywhere in a run of blocks costs only its own reads: the run's failed
+// read and its own, the retry count in all. It alone becomes zeros with its one row, and the good
+// sectors on both sides of it come back.
 TEST_F(Recovery, ABadSectorInsideARunCostsOnlyItsOwnReads) {
   struct Case {
     std::uint64_t bad;  // a sector of b.bin's run 110-112 (sectors 220-224)
@@ -303,8 +305,10 @@ TEST_F(Recovery, ABadSectorInsideARunCostsOnlyItsOwnReads) {
         if (!(position < (c.bad + 1) * 512 && c.bad * 512 < position + bytes)) continue;
         (bytes == 512 ? alone : within) += 1;
       }
-      EXPECT_EQ(alone, retries);
-      EXPECT_LE(within, 1);  // never retried as part of a longer read
+      // The run's failed read is its first attempt; it is read alone to be found, and never retried
+      // as part of a longer read.
+      EXPECT_EQ(within, 1);
+      EXPECT_EQ(alone, std::max(retries - 1, 1));
       std::vector<std::string> rows;
       for (const auto& row : d.host.log) {
         if (row.text == "Disk read error, file may not be completely recovered") rows.push_back(row.status);
@@ -395,10 +399,9 @@ TEST_F(Recovery, ShortReadsAreFailedReads) {
     fs::create_directories(out);
     d.host.log.clear();
     RecoverFiles(d.host, d.drive, kRecoverAll, out.string());
-    std::string expect = a;
-    std::fill(expect.begin() + 500, expect.begin() + 512, '\0');  // each read loses its last 12 bytes
-    if (mode == 0) expect = a;  // block mode: the 1,000 bytes lie before the last 12 of the block
-    EXPECT_EQ(ReadFile(out / "#Root/docs/a.txt"), expect);
+    // Each read loses its last 12 bytes, but what it delivered stays: the 1,000 bytes of a.txt came
+    // in the read of its two sectors, before the 12 it lost.
+    EXPECT_EQ(ReadFile(out / "#Root/docs/a.txt"), a);
     std::vector<std::string> statuses;
     for (const auto& row : d.host.log) {
       if (row.text == "Disk read error, file may not be completely recovered") statuses.push_back(row.status);

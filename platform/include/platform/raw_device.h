@@ -19,8 +19,9 @@ class RawDevice {
   RawDevice(const RawDevice&) = delete;
   RawDevice& operator=(const RawDevice&) = delete;
 
-  // Reads up to N bytes at byte POSITION. Returns the number of bytes read (0 at or past the end),
-  // or -1 on an error (errno set). Interrupted reads are resumed; a short count is returned as is.
+  // Reads up to N bytes at byte POSITION in one read. Returns the number of bytes read (0 at or past
+  // the end), or -1 on an error (errno set). An interrupted read is made again; a short count (the
+  // end, or a sector that failed part way) is returned as is, without reading on.
   long long ReadAt(std::uint64_t position, void* buffer, std::size_t n) const;
 
   // Size in bytes: BLKGETSIZE64 for a block device, the file size for a regular file.

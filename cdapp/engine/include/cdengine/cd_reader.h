@@ -15,6 +15,7 @@
 #include "cdengine/cd_records.h"
 #include "cdengine/ports.h"
 #include "platform/sector_device.h"
+#include "platform/sector_reads.h"
 
 namespace cd {
 
@@ -86,18 +87,25 @@ struct CCDReader {
   bool imageIsDevice = false;
   // How a path becomes a device; tests put fault-injecting devices behind it.
   std::function<std::unique_ptr<platform::SectorDevice>(const std::string&)> openDevice = platform::OpenSectorDevice;
+  // The read road of the device (platform/sector_reads.h): the sectors that failed every attempt in
+  // this disc's session. Forgotten when another drive or image becomes the device.
+  platform::SectorReads reads{kSectorSize};
 
   // Reads COUNT whole sectors from SECTOR, or exactly EXACT_BYTES from its start when USE_EXACT.
-  // Three attempts; true when the last attempt succeeded; BYTES_READ is that attempt's count.
-  // The request never exceeds BUFFER: a larger one is cut to the buffer.
+  // The request never exceeds BUFFER: a larger one is cut to the buffer. Through the read road: a
+  // sector that fails gets three attempts in all (one past the first of a failed area), a short
+  // read's bytes stay and the next attempt reads the sector where it stopped, and a sector that
+  // failed them all ends every later read that reaches it at once. True when some bytes came (or
+  // the request reached the medium's end); BYTES_READ is the count that came, in order.
   bool ReadSectors(std::uint32_t sector, std::uint32_t count, std::span<std::uint8_t> buffer, std::uint32_t& bytesRead,
                    std::uint32_t exactBytes = 0, bool useExact = false);
   // Mode 1 reads LENGTH bytes at OFFSET; any other mode reads LENGTH bytes from 2048 bytes before
-  // the end of the device (the image trailer).
+  // the end of the device (the image trailer). As ReadSectors.
   bool ReadBytes(std::uint64_t offset, std::uint32_t length, int mode, std::span<std::uint8_t> buffer,
                  std::uint32_t& bytesRead);
-  // Reads LENGTH bytes at OFFSET in a single attempt: a run of a file is tried once, and only
-  // when it fails or comes short are its sectors read one by one with the retries.
+  // Reads LENGTH bytes at OFFSET ending at the first failed attempt: a run of a file is tried once,
+  // and only when it fails or comes short are its sectors read one by one with the retries (the
+  // failed attempt counts among those of the sector where it failed).
   bool ReadBytesOnce(std::uint64_t offset, std::uint32_t length, std::span<std::uint8_t> buffer,
                      std::uint32_t& bytesRead);
   // Sectors of the medium, or the largest sector number when its size is unknown.
@@ -108,6 +116,12 @@ struct CCDReader {
   // arrives. True once Stop was given.
   bool PumpWhileReading(std::uint32_t sectors = 1);
   std::uint32_t sectorsSincePump = 0;
+
+ private:
+  // N bytes at POSITION through the read road; between two attempts of a failing read the window
+  // pumps its messages while a process runs, and a Stop given during the read ends it.
+  bool ReadThroughRoad(std::uint64_t position, std::uint8_t* buffer, std::size_t n, std::uint32_t& bytesRead,
+                       bool once);
 };
 
 }  // namespace cd

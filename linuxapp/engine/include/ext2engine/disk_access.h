@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +41,19 @@ std::shared_ptr<DiskSource> PathListDiskSource(std::vector<std::string> paths);
 // Replaces the disk source (tests, probes) and closes every open device; null restores the platform's.
 void SetDiskSource(std::shared_ptr<DiskSource> source);
 
-// Closes the devices kept open for reads. The next read opens its disk again.
+// Closes the devices kept open for reads, and forgets the sectors that failed. The next read opens
+// its disk again.
 void CloseDiskDevices();
+
+// Forgets the sectors that failed all their attempts, on every disk: a drive opened anew reads its
+// sectors afresh. (Replacing the disk source, closing the devices, and a disk list in which an
+// index names another disk forget them too.)
+void ForgetFailedSectors();
+
+// PUMP lets the window dispatch its messages between the attempts of a failing read while a
+// process runs, so that it repaints and Stop arrives (a failing read of a dying disk takes
+// seconds); null: none. Stop given during a read ends its attempts.
+void SetReadPump(std::function<void()> pump);
 
 // Reads the disk list anew and gives the indices (from 0) of the disks that open, in list order:
 // a path that does not open (an empty card-reader slot, a device without permission) leaves a gap
@@ -68,21 +80,23 @@ std::string PhysicalDiskPath(std::uint8_t index);
 // Opens disk number N (0x80 + index) read-only; null for a drive letter or a missing disk.
 std::unique_ptr<platform::SectorDevice> OpenDiskDevice(std::uint16_t n);
 
-// One attempt: reads BYTES at sector LBA (high:low) of the disk. A read that delivers fewer bytes
-// than asked (an error part way, or past the disk's end) fails; DELIVERED, when given, receives the
-// number of bytes the device returned (the start of BUFFER holds them, also when the read failed).
-// The device stays open for the following reads of the process; a failed read closes it, so that
-// the next attempt opens it anew.
-int ReadSectorsNT(std::uint8_t disk, std::uint32_t lbaLow, std::uint32_t lbaHigh, void* buffer, std::uint32_t bytes,
-                  std::uint32_t* delivered = nullptr);
-
-// The sector-read entry: as many attempts in all as the application's read-retry count says
-// (at least one), each failed or short attempt retried, except one that came short at the disk's
-// end, whose result another attempt cannot change. 1 when an attempt delivered every byte, 0
-// otherwise; nothing is shown to the user. DELIVERED, when given, receives the byte count of the
-// last attempt.
+// The sector-read entry: reads BYTES at sector LBA (high:low) of the disk, 1 when every byte came,
+// else 0; nothing is shown to the user. DELIVERED, when given, receives the number of bytes that
+// came, in order from the start of BUFFER (also when the read failed). The road of a failing disk
+// (platform/sector_reads.h): a sector that fails gets as many attempts in all as the application's
+// read-retry count says (at least one), one when the sector before it failed all of its own (a
+// scratch); a short read is an attempt, whose bytes stay, and the next attempt reads the sector where
+// it stopped; a read that came short at the disk's end is not tried again. A sector that failed all
+// its attempts is remembered for the disk's session: a later read that reaches it ends there at
+// once, reading nothing of it. The device stays open for the following reads of the process; a
+// failed read closes it, so that the next attempt opens it anew.
 int ReadDiskSectors(std::uint8_t disk, std::uint32_t lbaLow, std::uint32_t lbaHigh, void* buffer, std::uint32_t bytes,
                     std::uint32_t* delivered = nullptr);
+
+// The same read ending at its first failed attempt, for a caller that reads what failed again in
+// smaller parts: that attempt counts among the attempts of the sector where it failed.
+int ReadSectorsNT(std::uint8_t disk, std::uint32_t lbaLow, std::uint32_t lbaHigh, void* buffer, std::uint32_t bytes,
+                  std::uint32_t* delivered = nullptr);
 
 // The geometry the disk reports: 255 heads x 63 sectors, cylinders = sectors / 16065 (low 16 bits).
 // A disk that cannot be opened shows "Error Code %lu on Disk %u in GetDiskParameters" on PROMPTS

@@ -51,7 +51,8 @@ void LogSelectedDisk(FrameServices& frame, std::uint8_t diskIndex, const std::st
 int SearchForLogicalDrives(FrameServices& frame, std::uint8_t diskIndex);
 
 // Select Logical Drive OK on ROW of the logical-drive list: creates the drive object, reads its
-// super block and group descriptors and builds its directory tree. False when ROW is not a row.
+// super block and group descriptors and builds its directory tree. The disk's sectors that failed
+// before are tried again. False when ROW is not a row.
 bool OpenLogicalDrive(FrameServices& frame, std::uint8_t diskNumber, int row);
 
 // For a drive whose super block was taken: a partition entry shorter than the file system gives

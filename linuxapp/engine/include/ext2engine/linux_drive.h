@@ -218,9 +218,10 @@ class CLinuxDrive {
   // ReadDiskSectors.
   int ReadDriveSectors(std::uint64_t relativeSector, void* buffer, std::uint32_t bytes,
                        std::uint32_t* delivered = nullptr);
-  // One attempt at the same read, without the retries: for a caller that reads what failed again
-  // in smaller parts, each with its retries.
-  int ReadDriveSectorsOnce(std::uint64_t relativeSector, void* buffer, std::uint32_t bytes);
+  // The same read ending at its first failed attempt (ReadSectorsNT): for a caller that reads what
+  // failed again in smaller parts, each with its retries.
+  int ReadDriveSectorsOnce(std::uint64_t relativeSector, void* buffer, std::uint32_t bytes,
+                           std::uint32_t* delivered = nullptr);
   std::uint32_t BlockSize() const { return sectorsPerBlock * 512u; }
   // The largest file size the block map of this drive's block size addresses: 12 direct blocks,
   // then b, b^2 and b^3 blocks under the indirect pointers (b = block size / 4). No bound before
