@@ -4,6 +4,9 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "controls/display_text.h"
 #include "controls/wx/display_string.h"
 
@@ -92,11 +95,11 @@ bool CLogPane::Needs(std::size_t column, const std::string& text, bool icon) {
   if (column >= widths_.size() || text.empty()) return false;
   const int around = kCellMargin + (icon ? images_.GetSize().x + kIconGap : 0);
   int& needed = widths_[column].needed;
-  // Measuring a text costs far more than adding its row, and most rows need not be measured: a
-  // text just measured (a status repeated row after row), and a text of printable ASCII
-  // characters whose widths added, and some, are inside the need (kerning and ligatures make a
-  // text a little narrower, if anything, than its characters).
-  if (text == lastMeasured_[column]) return false;
+  // Measuring a text costs far more than adding its row (a recovery logs a new path on each), so
+  // a text of printable ASCII characters is not measured: its characters' widths added, and some,
+  // are what it needs at most (kerning and ligatures make a text a little narrower, if anything,
+  // than its characters). Another text is measured unless it was the one just measured (a status
+  // repeated row after row).
   long long estimate = 0;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -106,7 +109,13 @@ bool CLogPane::Needs(std::size_t column, const std::string& text, bool icon) {
     }
     estimate += advances_[byte];
   }
-  if (estimate >= 0 && estimate + estimate / 50 + 2 + around <= needed) return false;
+  if (estimate >= 0) {
+    const long long most = estimate + estimate / 50 + 2 + around;
+    if (most <= needed) return false;
+    needed = static_cast<int>(std::min<long long>(most, std::numeric_limits<int>::max()));
+    return true;
+  }
+  if (text == lastMeasured_[column]) return false;
   lastMeasured_[column] = text;
   const int width = list_->GetTextExtent(DisplayString(text)).x + around;
   if (width <= needed) return false;
