@@ -96,7 +96,8 @@ class RealAnswers : public wxTimer {
       const bool listOrChoice =
           dynamic_cast<CListChoiceDlg*>(dlg) != nullptr || dynamic_cast<CChoiceOfTwoDlg*>(dlg) != nullptr;
       if (!stop && !listOrChoice) *ended_ = Clock::now();
-      guitest::PressButton(dlg, wxID_OK);
+      // No to a question (to search the disk after a stopped walk of its tables).
+      guitest::PressButton(dlg, dlg->FindWindow(wxID_OK) != nullptr ? wxID_OK : wxID_NO);
       return;
     }
   }
@@ -203,6 +204,11 @@ int main(int argc, char** argv) {
   wxTimer timer;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     if (endedAt != Clock::time_point{}) return;  // the process ended before Stop could be chosen
+    // Stop is offered only while a process runs: between the dialogs it waits for the next one.
+    if (App().processRunning == 0) {
+      timer.StartOnce(5);
+      return;
+    }
     stoppedAt = Clock::now();
     frame->Stop();
   });

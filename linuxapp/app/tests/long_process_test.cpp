@@ -274,4 +274,25 @@ TEST_F(StopRoads, StopEndsEitherSearchOfALargeDiskAtOnce) {
   }
 }
 
+TEST_F(StopRoads, StopEndsSearchDeletedAndLostOfALargeDriveAtOnce) {
+  // A drive of 8 GiB whose inode tables were never written (a sparse file): the search reads them all.
+  const fs::path disk = dest / "large.img";
+  const std::string script = "set -e; cd '" + dest.string() +
+                             "'; truncate -s 8200M large.img; echo 'start=2048, type=83' | sfdisk -q --no-reread "
+                             "--no-tell-kernel large.img >/dev/null; mke2fs -q -F -t ext2 -b 4096 -E offset=1048576 "
+                             "large.img 8190M";
+  ASSERT_EQ(std::system(("bash -c \"" + script + "\"").c_str()), 0);
+  SetDiskSource(PathListDiskSource({disk.string()}));
+  OpenDrive(0);
+  ASSERT_TRUE(App().currentDrive);
+  const double seconds =
+      StopInto([&] { frame->SearchDeletedAndLostCommand(); }, [](wxDialog* dlg) { PressButton(dlg, wxID_OK); });
+  ASSERT_GE(seconds, 0) << "Stop was not asked about";
+  EXPECT_LT(seconds, 0.2);
+  // The row of the phase it stopped in: the tree's ends in a blank.
+  EXPECT_TRUE(Logged(frame, "Process aborted, user intervention") ||
+              Logged(frame, "Process aborted, user intervention "));
+  EXPECT_EQ(frame->busyFlag, 0);
+}
+
 }  // namespace
