@@ -20,8 +20,9 @@
 # Stop on the other long roads, each started through its dialogs shown for real and answered from
 # their own modal loops, Stop chosen 300 ms into the process and answered Yes: the standard and the
 # advanced search of a sparse 100 GiB image of nothing (made with truncate, it costs no disk
-# space), Search Deleted and Lost and Recover All of the 100,000-file image. The seconds from Yes
-# to the process's last log row are printed (target: at most 0.2).
+# space), Search Deleted and Lost (Stop 100 ms in: it takes about 0.25 s) and Recover All of the
+# 100,000-file image. The seconds from Yes to the process's last log row are printed (target: at
+# most 0.2).
 # Not a test: nothing fails on a missed target.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -100,9 +101,11 @@ with tempfile.TemporaryDirectory() as cwd:  # both read Velnora.cfg from their f
     recovers = [fields(l) for l in run(window_args, cwd).splitlines() if l.startswith("recover_seconds")][1:]
 
     roads = []
-    for road, disk in (("standard", nothing), ("advanced", nothing), ("deleted-lost", img), ("recover-all", img)):
+    # Search Deleted and Lost of the image takes about 0.25 s: Stop comes 100 ms into it.
+    for road, disk, ms in (("standard", nothing, 300), ("advanced", nothing, 300), ("deleted-lost", img, 100),
+                           ("recover-all", img, 300)):
         clear()
-        roads.append((road, fields(run(["xvfb-run", "-a", window, disk, "stop-road", road, "300", dest], cwd))))
+        roads.append((road, ms, fields(run(["xvfb-run", "-a", window, disk, "stop-road", road, str(ms), dest], cwd))))
 shutil.rmtree(shm, ignore_errors=True)
 
 p = statistics.median(probe_times)
@@ -126,12 +129,12 @@ print("recover all: probe median %.3f s (runs %s), window median %.3f s (runs %s
          wm / pm, "met" if wm / pm <= 1.3 else "MISSED"))
 names = {"standard": "the standard search of 100 GiB", "advanced": "the advanced search of 100 GiB",
          "deleted-lost": "Search Deleted and Lost", "recover-all": "Recover All"}
-for road, f in roads:
+for road, ms, f in roads:
     t = float(f["stop_seconds"])
     if t < 0:
-        print("Stop 300 ms into %s (dialogs shown): the process had ended before (%s s), MISSED"
-              % (names[road], f["run_seconds"]))
+        print("Stop %d ms into %s (dialogs shown): the process had ended before (%s s), MISSED"
+              % (ms, names[road], f["run_seconds"]))
         continue
-    print("Stop 300 ms into %s (dialogs shown): %.3f s from Yes to its last row, %s s to the command's end"
-          " (target at most 0.2 s: %s)" % (names[road], t, f["end_seconds"], "met" if t <= 0.2 else "MISSED"))
+    print("Stop %d ms into %s (dialogs shown): %.3f s from Yes to its last row, %s s to the command's end"
+          " (target at most 0.2 s: %s)" % (ms, names[road], t, f["end_seconds"], "met" if t <= 0.2 else "MISSED"))
 PY
