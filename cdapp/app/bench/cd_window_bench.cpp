@@ -6,6 +6,15 @@
 //   cd-window-bench IMAGE DEST stop MS   chooses Stop MS milliseconds into the scan and prints the
 //                                        seconds from Stop to the end of the scan (-1: the scan
 //                                        had ended before)
+//   cd-window-bench IMAGE DEST stop-road ROAD MS
+//                                        runs ROAD with its dialogs shown for real and answered
+//                                        from their own modal loops, chooses Stop MS milliseconds
+//                                        into its process and prints the seconds from Stop to the
+//                                        last log row of the process and to the command's end
+//                                        (-1: the process had ended before). ROAD: raw (Open Drive
+//                                        of a disc without descriptors), recover (Recover All into
+//                                        DEST after a scan) or image (Create Image into DEST/copy.cd
+//                                        after a scan)
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
@@ -13,6 +22,7 @@
 #include <wx/testing.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +56,37 @@ void Settle() {
   }
 }
 
+// The frame that notes when the process logs its rows: Stop acts when the process has logged what
+// it logs on stopping.
+class BenchFrame : public CMainFrame {
+ public:
+  void AddLogEntry(const char* activity, const char* text, const char* status, cd::CdLogIcon icon) override {
+    lastRow = Clock::now();
+    CMainFrame::AddLogEntry(activity, text, status, icon);
+  }
+  Clock::time_point lastRow{};
+};
+
+// Answers every modal dialog with OK from a timer of its own modal loop once it is on the screen,
+// as a user's click would.
+class ClickOk : public wxTimer {
+ public:
+  ClickOk() { Start(5); }
+  void Notify() override {
+    for (wxWindow* w : wxTopLevelWindows) {
+      auto* dlg = dynamic_cast<wxDialog*>(w);
+      if (dlg == nullptr || !dlg->IsModal() || !dlg->IsShownOnScreen() || dlg->GetClientData() == this) continue;
+      dlg->SetClientData(this);  // answered: the next dialog may take its place in memory
+      wxWindow* ok = dlg->FindWindow(wxID_OK);
+      if (ok == nullptr) continue;
+      wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+      click.SetEventObject(ok);
+      ok->ProcessWindowEvent(click);
+      return;
+    }
+  }
+};
+
 class BenchApp : public wxApp {
  public:
   bool OnInit() override { return true; }
@@ -60,20 +101,23 @@ void Fail(const wxString& file, int line, const wxString& func, const wxString& 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "stop")) {
-    std::fprintf(stderr, "usage: cd-window-bench IMAGE DEST [stop MS]\n");
+  const bool roadMode = argc == 6 && std::string(argv[3]) == "stop-road";
+  if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "stop") && !roadMode) {
+    std::fprintf(stderr, "usage: cd-window-bench IMAGE DEST [stop MS | stop-road raw|recover|image MS]\n");
     return 2;
   }
   const std::string image = argv[1];
   const std::string dest = argv[2];
+  const std::string road = roadMode ? argv[4] : "";
   const int stopAfter = argc == 5 ? std::atoi(argv[4]) : -1;
+  const int roadStop = roadMode ? std::atoi(argv[5]) : -1;
   ::setenv("QUARVEL_CDROMS", image.c_str(), 1);
   wxApp::SetInstance(new BenchApp);
   int wxArgc = 1;
   if (!wxEntryStart(wxArgc, argv) || !wxTheApp->CallOnInit()) return 2;
   wxSetAssertHandler(Fail);  // an unexpected dialog ends the run instead of waiting for a click
 
-  auto* frame = new CMainFrame();
+  auto* frame = new BenchFrame();
   frame->Show();
   wxTheApp->SetTopWindow(frame);
   Settle();
@@ -94,6 +138,45 @@ int main(int argc, char** argv) {
   // loop, so that the process's message pump dispatches the timer, paints and Stop.
   wxGUIEventLoop loop;
   frame->CallAfter([&] {
+    if (roadMode) {
+      if (road != "raw") {
+        wxTEST_DIALOG(frame->OpenDriveCmd(),
+                      wxExpectDismissableModal<controls::CMessageBoxDlg>(wxID_OK).Describe("Insert CDROM"));
+        Settle();
+      }
+      // Stop is chosen MS into the process itself, not into the dialogs before it.
+      Clock::time_point running{}, stopped{};
+      wxTimer stopper;
+      stopper.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (frame->busy == 0) return;
+        if (running == Clock::time_point{}) running = Clock::now();
+        if (Clock::now() - running < std::chrono::milliseconds(roadStop)) return;
+        stopper.Stop();
+        stopped = Clock::now();
+        frame->StopCmd();
+      });
+      stopper.Start(5);
+      ClickOk answers;
+      const auto from = Clock::now();
+      if (road == "raw") {
+        frame->OpenDriveCmd();
+      } else if (road == "recover") {
+        frame->Recover(kRecoverAll, dest);
+      } else if (road == "image") {
+        frame->CreateImageCmd(dest + "/copy.cd");
+      } else {
+        std::fprintf(stderr, "cd-window-bench: no road %s\n", road.c_str());
+        std::exit(2);
+      }
+      const auto end = Clock::now();
+      const bool taken = stopped != Clock::time_point{};
+      std::printf("stop_seconds %.3f end_seconds %.3f run_seconds %.3f\n",
+                  taken ? Seconds(stopped, std::max(frame->lastRow, stopped)) : -1.0,
+                  taken ? Seconds(stopped, end) : -1.0, Seconds(from, end));
+      std::fflush(stdout);
+      loop.ScheduleExit();
+      return;
+    }
     if (stopAfter >= 0) timer.StartOnce(stopAfter);
     const auto start = Clock::now();
     wxTEST_DIALOG(frame->OpenDriveCmd(),

@@ -1,6 +1,6 @@
 // Stop and repainting during long work in the real window: a real click on the Stop button in the
-// middle of one large file, during a raw scan of a disc without descriptors, and during Recover
-// All; and what the window shows once a stopped recovery has ended.
+// middle of one large file, during Create Image, during a raw scan of a disc without descriptors,
+// and during Recover All; and what the window shows once a stopped recovery has ended.
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
@@ -126,6 +126,24 @@ TEST_F(LongWork, StopHalfASecondIntoAFourGigabyteFileEndsTheRecoveryThere) {
   for (const auto& row : rows) stoppedRow |= row.text == huge.string() && row.status == "File Recovery Stopped";
   EXPECT_TRUE(stoppedRow);
   EXPECT_EQ(frame->busy, 0);
+}
+
+// Create Image of a disc of 4 GiB, Stop clicked 300 ms in: the copy ends at once, with its row.
+TEST_F(LongWork, StopClickedDuringCreateImageEndsTheCopyAtOnce) {
+  OpenDisc(kFixtures / "huge.iso");
+  PointAtStop();
+  const auto start = Clock::now();
+  ClickLater click(std::chrono::milliseconds(300));
+  frame->CreateImageCmd((work / "copy.cd").string());
+  const auto end = Clock::now();
+  ASSERT_TRUE(click.done);
+  EXPECT_LT(Seconds(start, click.clicked), 1.0);
+  EXPECT_LT(Seconds(click.clicked, end), 0.2);
+  const auto rows = Rows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back().text, "Aborted, user intervention");
+  EXPECT_EQ(frame->busy, 0);
+  fs::remove(work / "copy.cd");
 }
 
 // A disc of zeros has no descriptors: the raw scans read every sector. The window repaints

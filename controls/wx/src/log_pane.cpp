@@ -4,6 +4,9 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "controls/display_text.h"
 #include "controls/wx/display_string.h"
 
@@ -15,6 +18,8 @@ namespace {
 // the text of the first column with this gap after it.
 constexpr int kCellMargin = 8;
 constexpr int kIconGap = 5;
+// The advances of the printable ASCII characters are kept in this fraction of a pixel.
+constexpr int kAdvanceRun = 64;
 
 }  // namespace
 
@@ -51,7 +56,8 @@ CLogPane::CLogPane(wxWindow* parent, const LogPaneLook& look)
     widths_.push_back({column.width, headingNeeds_.back()});
   }
   lastMeasured_.resize(widths_.size());
-  for (wxChar c = ' '; c <= '~'; ++c) advances_[c] = list_->GetTextExtent(wxString(c)).x;
+  // A run of kAdvanceRun copies gives a character's advance to a fraction of a pixel.
+  for (wxChar c = ' '; c <= '~'; ++c) advances_[c] = list_->GetTextExtent(wxString(c, kAdvanceRun)).x;
   for (const wxBitmap& icon : look.icons) images_.Add(icon);
   list_->SetImageList(&images_, wxIMAGE_LIST_SMALL);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -92,11 +98,11 @@ bool CLogPane::Needs(std::size_t column, const std::string& text, bool icon) {
   if (column >= widths_.size() || text.empty()) return false;
   const int around = kCellMargin + (icon ? images_.GetSize().x + kIconGap : 0);
   int& needed = widths_[column].needed;
-  // Measuring a text costs far more than adding its row, and most rows need not be measured: a
-  // text just measured (a status repeated row after row), and a text of printable ASCII
-  // characters whose widths added, and some, are inside the need (kerning and ligatures make a
-  // text a little narrower, if anything, than its characters).
-  if (text == lastMeasured_[column]) return false;
+  // Measuring a text costs far more than adding its row (a recovery logs a new path on each), so
+  // a text of printable ASCII characters is not measured: its characters' advances added, and a
+  // pixel or two for their rounding, are what it needs at most (kerning and ligatures make a text
+  // a little narrower, if anything, than its characters). Another text is measured unless it was
+  // the one just measured (a status repeated row after row).
   long long estimate = 0;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -106,7 +112,13 @@ bool CLogPane::Needs(std::size_t column, const std::string& text, bool icon) {
     }
     estimate += advances_[byte];
   }
-  if (estimate >= 0 && estimate + estimate / 50 + 2 + around <= needed) return false;
+  if (estimate >= 0) {
+    const long long most = (estimate + kAdvanceRun - 1) / kAdvanceRun + 2 + around;
+    if (most <= needed) return false;
+    needed = static_cast<int>(std::min<long long>(most, std::numeric_limits<int>::max()));
+    return true;
+  }
+  if (text == lastMeasured_[column]) return false;
   lastMeasured_[column] = text;
   const int width = list_->GetTextExtent(DisplayString(text)).x + around;
   if (width <= needed) return false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/dirdlg.h>
+#include <wx/radiobut.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -44,6 +46,14 @@ bool Shows(wxDialog* dlg, const std::string& text) {
     if (auto* line = dynamic_cast<wxStaticText*>(child); line != nullptr && line->GetLabel().utf8_string() == text) {
       return true;
     }
+  }
+  return false;
+}
+
+// Whether the log of FRAME holds a row of TEXT.
+bool Logged(CMainFrame* frame, const std::string& text) {
+  for (const auto& r : frame->Log()->Rows()) {
+    if (r.text == text) return true;
   }
   return false;
 }
@@ -113,13 +123,6 @@ class LongProcess : public WorkbenchTest {
     ASSERT_TRUE(App().currentDrive);
   }
 
-  bool Logged(const std::string& text) const {
-    for (const auto& r : frame->Log()->Rows()) {
-      if (r.text == text) return true;
-    }
-    return false;
-  }
-
   fs::path disk_;
 };
 
@@ -176,13 +179,119 @@ TEST_F(LongProcess, StopClickedDuringALargeFileOfRecoverAllEndsTheProcess) {
     std::printf("Stop: click to question %.3f s, Yes to the end of the process %.3f s, %.3f s after its start\n",
                 Seconds(clicked, asked), Seconds(asked, ended), Seconds(started, ended));
   }
-  EXPECT_TRUE(Logged("Process aborted, user intervention "));
+  EXPECT_TRUE(Logged(frame, "Process aborted, user intervention "));
   // The large file was stopped within: its part written does not stay as if it were the file.
   // Nothing after it was written.
   EXPECT_FALSE(fs::exists(out / "#Root" / "big.bin"));
   EXPECT_FALSE(fs::exists(out / "#Root" / "later" / "small.txt"));
   EXPECT_EQ(App().processRunning, 0);
   EXPECT_EQ(App().recovering, 0);
+  EXPECT_EQ(frame->busyFlag, 0);
+}
+
+// Stop on the long roads of the first program, each started through its real dialogs: the
+// pointer clicks Stop on the toolbar a moment into the process and then Yes in the question, and
+// the process has ended within 0.2 s of Yes, with its row that says so.
+class StopRoads : public WorkbenchTest {
+ protected:
+  // Runs COMMAND as the program runs a command; DIALOG answers each dialog before the Stop question
+  // (it must end it). Clicks Stop 300 ms into the process, then Yes. Returns the seconds from the
+  // click on Yes to the end of the command, or -1 when Stop was not asked about.
+  double StopInto(const std::function<void()>& command, const std::function<void(wxDialog*)>& dialog) {
+    Clock::time_point yes{}, ended{}, running{};
+    wxTimer click;
+    click.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (App().processRunning == 0) return;
+      if (running == Clock::time_point{}) running = Clock::now();
+      if (Clock::now() - running < std::chrono::milliseconds(300)) return;
+      click.Stop();
+      ASSERT_TRUE(PointAtTool(frame->GetToolBar(), controls::WxIdOf(kCmdStop)));
+      wxUIActionSimulator().MouseClick();
+    });
+    click.Start(10);
+    bool answering = false;
+    wxTimer answers;
+    answers.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (answering) return;
+      for (wxWindow* w : wxTopLevelWindows) {
+        auto* dlg = dynamic_cast<wxDialog*>(w);
+        if (dlg == nullptr || !dlg->IsModal() || !dlg->IsShownOnScreen() || dlg->GetClientData() == &answers) continue;
+        dlg->SetClientData(&answers);  // answered: the next dialog may take its place in memory
+        answering = true;
+        if (Shows(dlg, "Stop current process ?")) {
+          PointAt(dlg->FindWindow(wxID_OK));
+          yes = Clock::now();
+          wxUIActionSimulator().MouseClick();
+        } else {
+          dialog(dlg);
+        }
+        answering = false;
+        return;
+      }
+    });
+    answers.Start(20);
+    RunAsCommand(frame, [&] {
+      command();
+      ended = Clock::now();
+    });
+    return yes == Clock::time_point{} ? -1.0 : Seconds(yes, ended);
+  }
+};
+
+// The disk list and the choice of action: OK, with Search for Logical Drives chosen; the search
+// type: OK with the first (standard) or second (advanced) chosen.
+void ChooseSecond(wxDialog* dlg) {
+  auto* radio = dynamic_cast<wxRadioButton*>(dlg->FindWindow(1002));
+  ASSERT_NE(radio, nullptr);
+  radio->SetValue(true);
+  wxCommandEvent chosen(wxEVT_RADIOBUTTON, 1002);
+  chosen.SetEventObject(radio);
+  chosen.SetInt(1);
+  radio->ProcessWindowEvent(chosen);
+}
+
+TEST_F(StopRoads, StopEndsEitherSearchOfALargeDiskAtOnce) {
+  // 100 GiB of nothing (a sparse file): no drive, the searches read it all.
+  const fs::path disk = dest / "large.img";
+  { std::ofstream(disk.string()); }
+  fs::resize_file(disk, 100ull << 30);
+  SetDiskSource(PathListDiskSource({disk.string()}));
+  for (const bool advanced : {false, true}) {
+    SCOPED_TRACE(advanced ? "advanced" : "standard");
+    const double seconds = StopInto([&] { frame->SelectPhysicalDisk(); },
+                                    [&](wxDialog* dlg) {
+                                      if (dynamic_cast<CChoiceOfTwoDlg*>(dlg) != nullptr &&
+                                          (dlg->GetTitle() == "Select Appropriate Action" || advanced)) {
+                                        ChooseSecond(dlg);
+                                      }
+                                      PressButton(dlg, dlg->FindWindow(wxID_OK) != nullptr ? wxID_OK : wxID_NO);
+                                    });
+    ASSERT_GE(seconds, 0) << "Stop was not asked about";
+    EXPECT_LT(seconds, 0.2);
+    EXPECT_TRUE(Logged(frame, "Process aborted, user intervention"));
+    EXPECT_EQ(App().processRunning, 0);
+    frame->ClearLog();
+  }
+}
+
+TEST_F(StopRoads, StopEndsSearchDeletedAndLostOfALargeDriveAtOnce) {
+  // A drive of 8 GiB whose inode tables were never written (a sparse file): the search reads them all.
+  const fs::path disk = dest / "large.img";
+  const std::string script = "set -e; cd '" + dest.string() +
+                             "'; truncate -s 8200M large.img; echo 'start=2048, type=83' | sfdisk -q --no-reread "
+                             "--no-tell-kernel large.img >/dev/null; mke2fs -q -F -t ext2 -b 4096 -E offset=1048576 "
+                             "large.img 8190M";
+  ASSERT_EQ(std::system(("bash -c \"" + script + "\"").c_str()), 0);
+  SetDiskSource(PathListDiskSource({disk.string()}));
+  OpenDrive(0);
+  ASSERT_TRUE(App().currentDrive);
+  const double seconds =
+      StopInto([&] { frame->SearchDeletedAndLostCommand(); }, [](wxDialog* dlg) { PressButton(dlg, wxID_OK); });
+  ASSERT_GE(seconds, 0) << "Stop was not asked about";
+  EXPECT_LT(seconds, 0.2);
+  // The row of the phase it stopped in: the tree's ends in a blank.
+  EXPECT_TRUE(Logged(frame, "Process aborted, user intervention") ||
+              Logged(frame, "Process aborted, user intervention "));
   EXPECT_EQ(frame->busyFlag, 0);
 }
 

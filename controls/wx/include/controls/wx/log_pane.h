@@ -69,7 +69,8 @@ class CLogPane : public wxPanel {
   std::vector<LogColumnWidth> widths_;
   std::vector<int> headingNeeds_;
   std::vector<std::string> lastMeasured_;  // the text each column measured last
-  std::array<int, 128> advances_{};        // of the printable ASCII characters, in the list's font
+  std::array<int, 128> advances_{};        // of the printable ASCII characters, in the list's
+                                           // font, in 64ths of a pixel
   int firstScrolledRow_;
   bool scrollAsked_ = false;
 };
