@@ -57,6 +57,19 @@ CLogPane::CLogPane(wxWindow* parent, const LogPaneLook& look)
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(list_, 1, look.border > 0 ? wxEXPAND | wxALL : wxEXPAND, look.border);
   SetSizer(sizer);
+  // The list lays its rows out in idle time, and draws none of them before: a process adds rows
+  // while it pumps events, which leaves no idle time until it ends. So the rows' window lays them
+  // out as it is about to draw them.
+  for (wxWindow* rows : list_->GetChildren()) {
+    rows->Bind(wxEVT_PAINT, [this, rows](wxPaintEvent& e) {
+      if (layoutDue_) {
+        layoutDue_ = false;
+        list_->OnInternalIdle();
+        rows->OnInternalIdle();
+      }
+      e.Skip();
+    });
+  }
   list_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     e.Skip();
     FitColumns();
@@ -77,6 +90,7 @@ int CLogPane::AddRow(const char* activity, const char* text, const char* status,
   // Bitwise or: every column takes the row in.
   if (Needs(0, texts.activity, shown) | Needs(1, texts.text, false) | Needs(2, texts.status, false)) FitColumns();
   list_->SetItemCount(static_cast<long>(rows_.size()));
+  layoutDue_ = true;
   // The list scrolls to its last row once the rows of a burst are in, not at every row.
   if (RowCount() >= firstScrolledRow_ && !scrollAsked_) {
     scrollAsked_ = true;
@@ -118,13 +132,17 @@ void CLogPane::FitColumns() {
   const int room = list_->GetClientSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list_);
   const std::vector<int> widths = LogColumnWidths(widths_, room);
   for (std::size_t c = 0; c < widths.size(); ++c) {
-    if (list_->GetColumnWidth(static_cast<int>(c)) != widths[c]) list_->SetColumnWidth(static_cast<int>(c), widths[c]);
+    if (list_->GetColumnWidth(static_cast<int>(c)) != widths[c]) {
+      list_->SetColumnWidth(static_cast<int>(c), widths[c]);
+      layoutDue_ = true;
+    }
   }
 }
 
 void CLogPane::Clear() {
   rows_.clear();
   list_->DeleteAllItems();
+  layoutDue_ = true;
   for (std::size_t c = 0; c < widths_.size(); ++c) widths_[c].needed = headingNeeds_[c];
   lastMeasured_.assign(widths_.size(), std::string());
   FitColumns();

@@ -72,6 +72,7 @@ class CLogPane : public wxPanel {
   std::array<int, 128> advances_{};        // of the printable ASCII characters, in the list's font
   int firstScrolledRow_;
   bool scrollAsked_ = false;
+  bool layoutDue_ = false;  // the list has changed since it last laid its rows out
 };
 
 }  // namespace controls
