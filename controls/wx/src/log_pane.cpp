@@ -1,6 +1,8 @@
 // The log pane: rows in a vector, shown by a virtual report list.
 #include "controls/wx/log_pane.h"
 
+#include <wx/control.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
@@ -15,6 +17,8 @@ namespace {
 // the text of the first column with this gap after it.
 constexpr int kCellMargin = 8;
 constexpr int kIconGap = 5;
+// The column of the texts (recovered paths, most of them), which takes what the others leave.
+constexpr std::size_t kTextColumn = 1;
 
 }  // namespace
 
@@ -26,12 +30,24 @@ class CLogPane::RowList : public wxListCtrl {
                    wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxBORDER_SUNKEN),
         rows_(rows) {}
 
+  // TEXT (bytes) as the texts' column shows it: whole where it fits, else shortened in its middle,
+  // so that both the start of a path and its file name show.
+  wxString Fitted(const std::string& text) const {
+    const wxString whole = DisplayString(text);
+    const int room = GetColumnWidth(static_cast<int>(kTextColumn)) - kCellMargin - 2;
+    if (whole.empty() || room <= 0) return room <= 0 ? wxString() : whole;
+    wxClientDC dc(const_cast<RowList*>(this));
+    dc.SetFont(GetFont());
+    if (dc.GetTextExtent(whole).x <= room) return whole;
+    return wxControl::Ellipsize(whole, dc, wxELLIPSIZE_MIDDLE, room, wxELLIPSIZE_FLAGS_NONE);
+  }
+
  private:
   wxString OnGetItemText(long item, long column) const override {
     if (item < 0 || static_cast<std::size_t>(item) >= rows_.size()) return {};
     const LogReportRow& texts = rows_[static_cast<std::size_t>(item)].texts;
-    const std::string& text = column == 0 ? texts.activity : column == 1 ? texts.text : texts.status;
-    return DisplayString(text);
+    if (column == static_cast<long>(kTextColumn)) return Fitted(texts.text);
+    return DisplayString(column == 0 ? texts.activity : texts.status);
   }
   int OnGetItemImage(long item) const override {
     return item >= 0 && static_cast<std::size_t>(item) < rows_.size() ? rows_[static_cast<std::size_t>(item)].icon : -1;
@@ -53,6 +69,8 @@ CLogPane::CLogPane(wxWindow* parent, const LogPaneLook& look)
   lastMeasured_.resize(widths_.size());
   for (wxChar c = ' '; c <= '~'; ++c) advances_[c] = list_->GetTextExtent(wxString(c)).x;
   for (const wxBitmap& icon : look.icons) images_.Add(icon);
+  // The first column is never cut below its icon.
+  if (!widths_.empty()) widths_[0].least = images_.GetSize().x + kIconGap + kCellMargin;
   list_->SetImageList(&images_, wxIMAGE_LIST_SMALL);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(list_, 1, look.border > 0 ? wxEXPAND | wxALL : wxEXPAND, look.border);
@@ -68,6 +86,12 @@ CLogPane::CLogPane(wxWindow* parent, const LogPaneLook& look)
         rows->OnInternalIdle();
       }
       e.Skip();
+    });
+    // A text shown shortened is shown whole where the pointer rests on it.
+    if (static_cast<void*>(rows) != static_cast<void*>(list_->m_mainWin)) continue;
+    rows->Bind(wxEVT_MOTION, [this, rows](wxMouseEvent& e) {
+      e.Skip();
+      ShowWholeText(rows, e.GetPosition());
     });
   }
   list_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
@@ -88,7 +112,8 @@ int CLogPane::AddRow(const char* activity, const char* text, const char* status,
   rows_.push_back({{bytes(activity), bytes(text), bytes(status)}, shown ? icon : -1});
   const LogReportRow& texts = rows_.back().texts;
   // Bitwise or: every column takes the row in.
-  if (Needs(0, texts.activity, shown) | Needs(1, texts.text, false) | Needs(2, texts.status, false)) FitColumns();
+  // The texts' column takes what the others leave: its texts are not measured.
+  if (Needs(0, texts.activity, shown) | Needs(2, texts.status, false)) FitColumns();
   list_->SetItemCount(static_cast<long>(rows_.size()));
   layoutDue_ = true;
   // The list scrolls to its last row once the rows of a burst are in, not at every row.
@@ -130,12 +155,30 @@ bool CLogPane::Needs(std::size_t column, const std::string& text, bool icon) {
 
 void CLogPane::FitColumns() {
   const int room = list_->GetClientSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list_);
-  const std::vector<int> widths = LogColumnWidths(widths_, room);
+  const std::vector<int> widths = LogColumnWidths(widths_, room, kTextColumn);
   for (std::size_t c = 0; c < widths.size(); ++c) {
     if (list_->GetColumnWidth(static_cast<int>(c)) != widths[c]) {
       list_->SetColumnWidth(static_cast<int>(c), widths[c]);
       layoutDue_ = true;
     }
+  }
+}
+
+void CLogPane::ShowWholeText(wxWindow* rows, wxPoint point) {
+  int flags = 0;
+  const long row = list_->HitTest(point, flags);
+  wxString tip;
+  const int from = list_->GetColumnWidth(0), to = from + list_->GetColumnWidth(static_cast<int>(kTextColumn));
+  if (row >= 0 && static_cast<std::size_t>(row) < rows_.size() && point.x >= from && point.x < to) {
+    const std::string& text = rows_[static_cast<std::size_t>(row)].texts.text;
+    const wxString whole = DisplayString(text);
+    if (static_cast<RowList*>(list_)->Fitted(text) != whole) tip = whole;
+  }
+  if (tip == rows->GetToolTipText()) return;
+  if (tip.empty()) {
+    rows->UnsetToolTip();
+  } else {
+    rows->SetToolTip(tip);
   }
 }
 
