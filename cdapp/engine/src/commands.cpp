@@ -53,7 +53,9 @@ void OpenDriveCommand(CCDReader& reader) {
   CdTreeViewPort* tree = frame.GetLeftPane();
   CdListViewPort* list = frame.GetRightPane();
   if (tree != nullptr) tree->FreeNodeList();
+  // The panes count the whole tree the scan shows, whatever walks list it.
   reader.totalBytes = 0;
+  reader.foldersCounted = reader.filesCounted = 0;
   for (int cmd :
        {kCdCmdOpenDrive, kCdCmdAddFileFilter, kCdCmdFind, kCdCmdRecoverAll, kCdCmdRecoverDeleted, kCdCmdGoUp}) {
     frame.EnableToolbarButton(cmd, false);
