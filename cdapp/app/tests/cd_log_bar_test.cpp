@@ -1,18 +1,17 @@
 // CD's process log floats and docks again by a double click on its caption and by its caption's
 // button, with the real mouse, and draws its rows while a process adds them.
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/timer.h>
 
 #include <chrono>
 #include <memory>
-#include <thread>
 
 #include "cd_gui_support.h"
 #include "cdengine/recovery.h"
 #include "controls/wx/pane_caption.h"
 #include "platform/sector_device.h"
 #include "real_input.h"
+#include "rows_on_screen.h"
+#include "slow_device.h"
 
 using namespace cd;
 using namespace cd::core;
@@ -46,47 +45,6 @@ namespace {
 using namespace cdtest;
 using LogRows = CdWindow;
 
-// An image file whose every read takes a while, as a worn disc's do.
-class SlowDevice : public platform::SectorDevice {
- public:
-  explicit SlowDevice(std::unique_ptr<platform::SectorDevice> device) : device_(std::move(device)) {}
-  long long ReadAt(std::uint64_t position, void* buffer, std::size_t n) override {
-    std::this_thread::sleep_for(std::chrono::microseconds(600));
-    return device_->ReadAt(position, buffer, n);
-  }
-  bool SizeBytes(std::uint64_t& size) const override { return device_->SizeBytes(size); }
-  const std::string& Path() const override { return device_->Path(); }
-
- private:
-  std::unique_ptr<platform::SectorDevice> device_;
-};
-
-// Whether the screen shows anything drawn in ROWS (a list's rows' window, below its heading), short
-// of the right edge where a scroll bar may lie: what a user sees there now.
-bool RowsOnScreen(wxWindow* rows) {
-  const wxSize size = rows->GetClientSize();
-  if (size.x < 40 || size.y < 4) return false;
-  wxBitmap shot(size);
-  {
-    wxScreenDC screen;
-    wxMemoryDC dc(shot);
-    dc.Blit(0, 0, size.x, size.y, &screen, rows->ClientToScreen(wxPoint(0, 0)).x,
-            rows->ClientToScreen(wxPoint(0, 0)).y);
-  }
-  const wxImage image = shot.ConvertToImage();
-  const int right = size.x - 20;
-  const int mid = size.y / 2;
-  const int r = image.GetRed(right, mid), g = image.GetGreen(right, mid), b = image.GetBlue(right, mid);
-  for (int y = 1; y < size.y - 1; ++y) {
-    for (int x = 2; x < right; ++x) {
-      const int d =
-          std::abs(image.GetRed(x, y) - r) + std::abs(image.GetGreen(x, y) - g) + std::abs(image.GetBlue(x, y) - b);
-      if (d > 90) return true;
-    }
-  }
-  return false;
-}
-
 // The log's rows are drawn while a recovery runs and adds them, not only once it has ended: the
 // screen, looked at from a timer while the recovery reads a slow disc, shows rows in the log.
 TEST_F(LogRows, AreDrawnWhileARecoveryAddsThem) {
@@ -94,7 +52,7 @@ TEST_F(LogRows, AreDrawnWhileARecoveryAddsThem) {
   frame->Reader().openDevice = [](const std::string& path) -> std::unique_ptr<platform::SectorDevice> {
     auto device = platform::OpenSectorDevice(path);
     if (!device) return nullptr;
-    return std::make_unique<SlowDevice>(std::move(device));
+    return std::make_unique<guitest::SlowDevice>(std::move(device), std::chrono::microseconds(600));
   };
   frame->Reader().device = frame->Reader().openDevice(frame->Reader().device->Path());
   wxListCtrl* list = frame->Log()->List();
@@ -108,7 +66,7 @@ TEST_F(LogRows, AreDrawnWhileARecoveryAddsThem) {
   look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     if (!CdApp().recovering || frame->Log()->RowCount() == 0) return;
     if (looks++ == 0) rowsAtFirstLook = frame->Log()->RowCount();
-    drawn += RowsOnScreen(rows);
+    drawn += guitest::RowsOnScreen(rows);
   });
   look.Start(40);
   frame->Recover(kRecoverAll, work.string());
@@ -117,7 +75,7 @@ TEST_F(LogRows, AreDrawnWhileARecoveryAddsThem) {
   EXPECT_GT(frame->Log()->RowCount(), rowsAtFirstLook);
   EXPECT_EQ(drawn, looks) << "the log's rows were not drawn during the recovery";
   Pump(200);
-  EXPECT_TRUE(RowsOnScreen(rows)) << "the rows are not drawn once the recovery has ended either";
+  EXPECT_TRUE(guitest::RowsOnScreen(rows)) << "the rows are not drawn once the recovery has ended either";
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ class CLogPane::RowList : public wxListCtrl {
   wxString Fitted(const std::string& text) const {
     const wxString whole = DisplayString(text);
     const int room = GetColumnWidth(static_cast<int>(kTextColumn)) - kCellMargin - 2;
-    if (whole.empty() || room <= 0) return room <= 0 ? wxString() : whole;
+    if (room <= 0) return {};
+    if (whole.empty()) return whole;
     wxClientDC dc(const_cast<RowList*>(this));
     dc.SetFont(GetFont());
     if (dc.GetTextExtent(whole).x <= room) return whole;
