@@ -1,5 +1,6 @@
-// The log's column widths: the look's widths where there is room, never narrower than a text
-// needs, and what a column holds beyond its need given up in a narrow window.
+// The log's column widths: the texts' column takes what the others leave of the row, so that the
+// last column is in sight at any room; the others keep their look where there is room and give up
+// their spare, then their need, in a narrow one.
 #include "controls/log_columns.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace {
 using controls::LogColumnWidth;
 using controls::LogColumnWidths;
 
-TEST(LogColumns, KeepTheLookWhereThereIsRoomAndNeverCutAText) {
+TEST(LogColumns, TheTextsTakeWhatIsLeftAndTheLastColumnStaysInSight) {
   struct Case {
     const char* what;
     std::vector<LogColumnWidth> columns;
@@ -20,25 +21,31 @@ TEST(LogColumns, KeepTheLookWhereThereIsRoomAndNeverCutAText) {
     std::vector<int> widths;
   };
   const Case cases[] = {
-      {"room for the look", {{192, 80}, {300, 60}, {400, 70}}, 1200, {192, 300, 400}},
-      {"a long text widens its column", {{192, 80}, {300, 340}, {400, 70}}, 1200, {192, 340, 400}},
-      {"not laid out yet: no room given up", {{200, 60}, {500, 60}, {400, 60}}, 0, {200, 500, 400}},
-      // 1100 in 990: 110 given up by the three, by what each holds beyond its need.
-      {"a narrow window: the spare width goes", {{200, 60}, {500, 60}, {400, 60}}, 990, {183, 447, 360}},
-      {"the spare is not enough: each at its need", {{200, 60}, {500, 600}, {400, 60}}, 500, {60, 600, 60}},
-      {"exactly the room", {{100, 50}, {100, 50}}, 200, {100, 100}},
+      {"room for the look: the texts take the rest", {{192, 80, 30}, {300, 60}, {400, 70}}, 1200, {192, 608, 400}},
+      {"a long text widens nothing", {{192, 80, 30}, {300, 2000}, {400, 70}}, 1200, {192, 608, 400}},
+      {"a long status widens its column", {{192, 80, 30}, {300, 60}, {400, 450}}, 1200, {192, 558, 450}},
+      {"not laid out yet", {{200, 60, 30}, {500, 60}, {400, 60}}, 0, {200, 500, 400}},
+      // The texts lack 110 of their look: the others give it up by what each holds beyond its need.
+      {"a narrow window: the spare goes", {{200, 60, 30}, {500, 60}, {400, 60}}, 990, {167, 500, 323}},
+      {"narrower: the others at their needs", {{200, 60, 30}, {500, 60}, {400, 300}}, 500, {60, 140, 300}},
+      {"the needs do not fit: the activity is cut to its least",
+       {{200, 150, 30}, {500, 60}, {400, 300}},
+       400,
+       {100, 0, 300}},
+      {"nor the least: the status keeps what is left", {{200, 150, 30}, {500, 60}, {400, 300}}, 200, {30, 0, 170}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<int> widths = LogColumnWidths(c.columns, c.room);
-    EXPECT_EQ(widths, c.widths);
-    for (std::size_t i = 0; i < widths.size(); ++i) EXPECT_GE(widths[i], c.columns[i].needed);
+    EXPECT_EQ(LogColumnWidths(c.columns, c.room, 1), c.widths);
   }
-  // Whatever the room, the row fits it where the needs allow.
-  for (int room = 180; room <= 1200; room += 7) {
-    const std::vector<LogColumnWidth> columns = {{200, 60}, {500, 60}, {400, 60}};
-    const std::vector<int> widths = LogColumnWidths(columns, room);
-    EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), std::min(room, 1100)) << room;
+  // Whatever the room, the row fills it exactly and the status column keeps its need while the
+  // others' least leave it room.
+  const std::vector<LogColumnWidth> columns = {{192, 120, 30}, {300, 60}, {400, 250}};
+  for (int room = 280; room <= 2000; room += 7) {
+    const std::vector<int> widths = LogColumnWidths(columns, room, 1);
+    EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), room) << room;
+    EXPECT_GE(widths[2], 250) << room;
+    EXPECT_GE(widths[0], 30) << room;
   }
 }
 

@@ -129,12 +129,7 @@ void Check(CdHeadlessHost& host, std::uint32_t key) {
 
 const std::vector<Step>& Steps() {
   static const std::vector<Step> steps = {
-      {"open-drive", 0, NoCheck,
-       [](CdHeadlessHost& h, std::FILE*, const Args&) {
-         OpenDrive(h.reader);
-         h.app.driveOpened = 1;
-         OpenDriveCommand(h.reader);
-       }},
+      {"open-drive", 0, NoCheck, [](CdHeadlessHost& h, std::FILE*, const Args&) { OpenDriveCommand(h.reader); }},
       {"open-image", 1, NoCheck,
        [](CdHeadlessHost& h, std::FILE*, const Args& a) { OpenImageCommand(h.reader, a[0]); }},
       {"tree", 0, NoCheck, [](CdHeadlessHost& h, std::FILE* out, const Args&) { PrintTree(h, out); }},

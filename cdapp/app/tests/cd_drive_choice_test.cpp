@@ -168,4 +168,32 @@ TEST_F(DriveChoice, AFifoAsTheDriveIsRefusedAndEscInSelectDriveLeavesTheWindowAn
   EXPECT_TRUE(ran);
 }
 
+// A FIFO as the one drive, refused when the first menu opened, then an image opened: one Open
+// Drive, which goes back to the drive, refuses it in one row (it used to reopen it twice, a row
+// each time).
+TEST_F(DriveChoice, OpenDriveAfterAnImageRefusesAFifoDriveInOneRow) {
+  OpenDisc(kFixtures / "joliet.iso");
+  const fs::path image = work / "disc.cd";
+  frame->CreateImageCmd(image.string());
+  ASSERT_TRUE(fs::exists(image));
+  const fs::path fifo = work / "drive-fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  SetDrives(fifo.string());
+  FifoRelease release(fifo.string());
+  release.Arm();
+  auto refusals = [&] {
+    int n = 0;
+    for (const auto& row : frame->Log()->Rows()) n += row.text.find("a FIFO is neither") != std::string::npos;
+    return n;
+  };
+  CdApp().driveOpened = 0;
+  frame->OnInitMenuPopup(nullptr);  // the first menu opened
+  ASSERT_EQ(refusals(), 1);
+  wxTEST_DIALOG(frame->OpenImageCmd(image.string()), ExpectMessage("Insert CDROM To Start Process"));
+  ASSERT_GT(frame->LeftView().NodeCount(), 1u);
+  wxTEST_DIALOG(frame->OpenDriveCmd(), ExpectMessage("Insert CDROM To Start Process"),
+                ExpectMessage("CDROM not found / CDROM entirely corrupted"));
+  EXPECT_EQ(refusals(), 2);
+}
+
 }  // namespace

@@ -174,19 +174,20 @@ TEST_F(CdFrameServices, LogRowsShowEveryTextAndTheListFollowsItsLastRow) {
   });
 }
 
-TEST_F(CdFrameServices, LongRowsAreShownWholeInsideThePane) {
+TEST_F(CdFrameServices, EveryRowsIconAndStatusStayInSightAfterALongPathAtAnyWidth) {
   RunAsCommand(frame, [&] {
     Pump(200);
-    // The recovery's end row with files not recovered whole, and a recovered file's row; the
-    // look's three columns are wider together than the window.
+    // A recovered file's row with a path far longer than the pane, then the recovery's end row
+    // with a long status; each is checked once it is the last row.
+    const std::string deep = "/tmp/recovered/Root/DOCUMENTS/REPORTS_2026/QUARTERLY/" + std::string(30, 'A') + "/" +
+                             std::string(40, 'B') + "/" + std::string(50, 'C') + "/SUMMARY_OF_THE_YEAR.TXT";
     const std::vector<std::vector<std::string>> rows = {
+        {"Recovering file", deep, "File Recovered Partially"},
         {"Recovery Status", "Saved 0 Files in 1 Dirs", "Process Completed, 1 Files Not Recovered Whole"},
-        {"Recovering file", "/tmp/recovered/Root/DOCUMENTS/REPORTS_2026/QUARTERLY/SUMMARY.TXT",
-         "File Recovered Partially"},
     };
     for (const auto& row : rows) {
       frame->AddLogEntry(row[0].c_str(), row[1].c_str(), row[2].c_str(), kCdIconError);
-      guitest::ExpectLastRowShownWhole(frame->Log(), row, true);
+      guitest::ExpectLastRowInSight(frame, frame->Log(), row, true);
     }
   });
 }

@@ -33,6 +33,8 @@ using guitest::Pump;
 using guitest::ReadFile;
 
 inline const fs::path kFixtures = QV_CD_FIXTURES;
+// The scratched discs of tools/fixtures/cd/build_cd_damage_fixtures.sh.
+inline const fs::path kDamageFixtures = QV_CD_DAMAGE_FIXTURES;
 
 // Types TEXT into the text control ID of DLG and clicks OK.
 inline void TypeAndOk(wxWindow* dlg, int id, const wxString& text) {

@@ -310,6 +310,37 @@ TEST_F(MainRoad, RecoverAllGivesTheWholeDiscAndSelectAllShowsTheTotal) {
   EXPECT_EQ(CdApp().logHasRows, 1);
 }
 
+// A disc whose Joliet folder share/wide lost its middle sector: the ISO 9660 tree stands in for
+// what it held. The panes count the whole tree shown, as for the undamaged disc, not only what the
+// ISO 9660 tree gave.
+TEST_F(MainRoad, PanesCountTheWholeTreeWhereTheIso9660TreeStandsIn) {
+  struct Shown {
+    wxString total, marked;
+    std::size_t files = 0, folders = 0;
+  };
+  auto open = [&](const fs::path& disc) {
+    OpenDisc(disc);
+    Shown shown;
+    for (const auto& n : frame->LeftView().Nodes()) (n.type == 2 ? shown.folders : shown.files) += 1;
+    shown.total = frame->GetStatusBar()->GetStatusText(1);
+    frame->SelectAllCmd();
+    shown.marked = frame->GetStatusBar()->GetStatusText(2);
+    frame->UnselectAllCmd();
+    return shown;
+  };
+  const Shown intact = open(kDamageFixtures / "rr.iso");
+  const Shown damaged = open(kDamageFixtures / "rr_jwide_mid0.iso");
+  ASSERT_GT(intact.files, 200u);
+  EXPECT_EQ(damaged.files, intact.files);
+  EXPECT_EQ(damaged.folders, intact.folders);
+  EXPECT_EQ(damaged.total.ToStdString(), intact.total.ToStdString());
+  EXPECT_EQ(damaged.marked.ToStdString(), intact.marked.ToStdString());
+  // Every file and folder shown, Root aside.
+  EXPECT_TRUE(
+      damaged.total.EndsWith(wxString::Format(" in %zu Files in %zu Folders", damaged.files, damaged.folders - 1)))
+      << damaged.total << " for " << damaged.files << " files and " << damaged.folders << " folders shown";
+}
+
 TEST_F(MainRoad, CreateImageThenOpenImageAndRecoverFromIt) {
   // The drive is a copy of the disc, spoilt once the image is made, so that recovery can only have
   // read the image.

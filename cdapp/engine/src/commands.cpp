@@ -34,23 +34,28 @@ void OpenDriveCommand(CCDReader& reader) {
       kCdAnswerOk) {
     return;
   }
-  // An image opened earlier stays the device until this command: it goes back to the drive, unless
-  // it is the image being opened that is to be scanned.
-  if (reader.imageIsDevice && !app.imageOpening) ReopenSelectedDrive(reader);
+  // The drive is opened once, before it is locked: by the drive choice when it is not open yet, or
+  // again when an image opened earlier is the device (it stays so until this command). While an
+  // image is being opened it is the device that is to be scanned: the drive is not opened over it.
+  if (!app.imageOpening) {
+    if (!app.driveOpened) {
+      OpenDrive(reader);
+      app.driveOpened = 1;
+    } else if (reader.imageIsDevice) {
+      ReopenSelectedDrive(reader);
+    }
+  }
   SetMediaLock(reader, true);
   app.allMarked = 0;
   app.markedBytesFlag = 0;
-  // While an image is being opened it is the device: the drive is not reopened over it.
-  if (!app.driveOpened && !app.imageOpening) {
-    OpenDrive(reader);
-    app.driveOpened = 1;
-  }
   app.fileMaskApplied = 0;
   app.scanUnderWay = 1;
   CdTreeViewPort* tree = frame.GetLeftPane();
   CdListViewPort* list = frame.GetRightPane();
   if (tree != nullptr) tree->FreeNodeList();
+  // The panes count the whole tree the scan shows, whatever walks list it.
   reader.totalBytes = 0;
+  reader.foldersCounted = reader.filesCounted = 0;
   for (int cmd :
        {kCdCmdOpenDrive, kCdCmdAddFileFilter, kCdCmdFind, kCdCmdRecoverAll, kCdCmdRecoverDeleted, kCdCmdGoUp}) {
     frame.EnableToolbarButton(cmd, false);

@@ -285,8 +285,6 @@ bool WalkDirectoryRecords(CCDReader& reader, int fromList, bool isJoliet, std::u
   }
   frame.stopFlag = 0;
   frame.stepsAfterStop = 0;
-  reader.foldersCounted = 0;
-  reader.filesCounted = 0;
   return true;
 }
 

@@ -53,6 +53,7 @@ void ListPathTableFolder(CCDReader& reader, const std::string& name, std::uint32
   node.extent = extent;
   node.parentKey = parentKey;
   const bool first = reader.ListEntry(std::move(node));
+  ++reader.foldersCounted;
   if (fromTable) reader.visitedDirs.push_back({name, extent});
   if (first) {
     reader.cursor = 0;

@@ -1,6 +1,8 @@
 // The log pane: rows in a vector, shown by a virtual report list.
 #include "controls/wx/log_pane.h"
 
+#include <wx/control.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
@@ -20,6 +22,8 @@ constexpr int kCellMargin = 8;
 constexpr int kIconGap = 5;
 // The advances of the printable ASCII characters are kept in this fraction of a pixel.
 constexpr int kAdvanceRun = 64;
+// The column of the texts (recovered paths, most of them), which takes what the others leave.
+constexpr std::size_t kTextColumn = 1;
 
 }  // namespace
 
@@ -31,12 +35,25 @@ class CLogPane::RowList : public wxListCtrl {
                    wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxBORDER_SUNKEN),
         rows_(rows) {}
 
+  // TEXT (bytes) as the texts' column shows it: whole where it fits, else shortened in its middle,
+  // so that both the start of a path and its file name show.
+  wxString Fitted(const std::string& text) const {
+    const wxString whole = DisplayString(text);
+    const int room = GetColumnWidth(static_cast<int>(kTextColumn)) - kCellMargin - 2;
+    if (room <= 0) return {};
+    if (whole.empty()) return whole;
+    wxClientDC dc(const_cast<RowList*>(this));
+    dc.SetFont(GetFont());
+    if (dc.GetTextExtent(whole).x <= room) return whole;
+    return wxControl::Ellipsize(whole, dc, wxELLIPSIZE_MIDDLE, room, wxELLIPSIZE_FLAGS_NONE);
+  }
+
  private:
   wxString OnGetItemText(long item, long column) const override {
     if (item < 0 || static_cast<std::size_t>(item) >= rows_.size()) return {};
     const LogReportRow& texts = rows_[static_cast<std::size_t>(item)].texts;
-    const std::string& text = column == 0 ? texts.activity : column == 1 ? texts.text : texts.status;
-    return DisplayString(text);
+    if (column == static_cast<long>(kTextColumn)) return Fitted(texts.text);
+    return DisplayString(column == 0 ? texts.activity : texts.status);
   }
   int OnGetItemImage(long item) const override {
     return item >= 0 && static_cast<std::size_t>(item) < rows_.size() ? rows_[static_cast<std::size_t>(item)].icon : -1;
@@ -59,10 +76,31 @@ CLogPane::CLogPane(wxWindow* parent, const LogPaneLook& look)
   // A run of kAdvanceRun copies gives a character's advance to a fraction of a pixel.
   for (wxChar c = ' '; c <= '~'; ++c) advances_[c] = list_->GetTextExtent(wxString(c, kAdvanceRun)).x;
   for (const wxBitmap& icon : look.icons) images_.Add(icon);
+  // The first column is never cut below its icon.
+  if (!widths_.empty()) widths_[0].least = images_.GetSize().x + kIconGap + kCellMargin;
   list_->SetImageList(&images_, wxIMAGE_LIST_SMALL);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(list_, 1, look.border > 0 ? wxEXPAND | wxALL : wxEXPAND, look.border);
   SetSizer(sizer);
+  // The list lays its rows out in idle time, and draws none of them before: a process adds rows
+  // while it pumps events, which leaves no idle time until it ends. So the rows' window lays them
+  // out as it is about to draw them.
+  for (wxWindow* rows : list_->GetChildren()) {
+    rows->Bind(wxEVT_PAINT, [this, rows](wxPaintEvent& e) {
+      if (layoutDue_) {
+        layoutDue_ = false;
+        list_->OnInternalIdle();
+        rows->OnInternalIdle();
+      }
+      e.Skip();
+    });
+    // A text shown shortened is shown whole where the pointer rests on it.
+    if (static_cast<void*>(rows) != static_cast<void*>(list_->m_mainWin)) continue;
+    rows->Bind(wxEVT_MOTION, [this, rows](wxMouseEvent& e) {
+      e.Skip();
+      ShowWholeText(rows, e.GetPosition());
+    });
+  }
   list_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     e.Skip();
     FitColumns();
@@ -81,8 +119,10 @@ int CLogPane::AddRow(const char* activity, const char* text, const char* status,
   rows_.push_back({{bytes(activity), bytes(text), bytes(status)}, shown ? icon : -1});
   const LogReportRow& texts = rows_.back().texts;
   // Bitwise or: every column takes the row in.
-  if (Needs(0, texts.activity, shown) | Needs(1, texts.text, false) | Needs(2, texts.status, false)) FitColumns();
+  // The texts' column takes what the others leave: its texts are not measured.
+  if (Needs(0, texts.activity, shown) | Needs(2, texts.status, false)) FitColumns();
   list_->SetItemCount(static_cast<long>(rows_.size()));
+  layoutDue_ = true;
   // The list scrolls to its last row once the rows of a burst are in, not at every row.
   if (RowCount() >= firstScrolledRow_ && !scrollAsked_) {
     scrollAsked_ = true;
@@ -128,15 +168,37 @@ bool CLogPane::Needs(std::size_t column, const std::string& text, bool icon) {
 
 void CLogPane::FitColumns() {
   const int room = list_->GetClientSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list_);
-  const std::vector<int> widths = LogColumnWidths(widths_, room);
+  const std::vector<int> widths = LogColumnWidths(widths_, room, kTextColumn);
   for (std::size_t c = 0; c < widths.size(); ++c) {
-    if (list_->GetColumnWidth(static_cast<int>(c)) != widths[c]) list_->SetColumnWidth(static_cast<int>(c), widths[c]);
+    if (list_->GetColumnWidth(static_cast<int>(c)) != widths[c]) {
+      list_->SetColumnWidth(static_cast<int>(c), widths[c]);
+      layoutDue_ = true;
+    }
+  }
+}
+
+void CLogPane::ShowWholeText(wxWindow* rows, wxPoint point) {
+  int flags = 0;
+  const long row = list_->HitTest(point, flags);
+  wxString tip;
+  const int from = list_->GetColumnWidth(0), to = from + list_->GetColumnWidth(static_cast<int>(kTextColumn));
+  if (row >= 0 && static_cast<std::size_t>(row) < rows_.size() && point.x >= from && point.x < to) {
+    const std::string& text = rows_[static_cast<std::size_t>(row)].texts.text;
+    const wxString whole = DisplayString(text);
+    if (static_cast<RowList*>(list_)->Fitted(text) != whole) tip = whole;
+  }
+  if (tip == rows->GetToolTipText()) return;
+  if (tip.empty()) {
+    rows->UnsetToolTip();
+  } else {
+    rows->SetToolTip(tip);
   }
 }
 
 void CLogPane::Clear() {
   rows_.clear();
   list_->DeleteAllItems();
+  layoutDue_ = true;
   for (std::size_t c = 0; c < widths_.size(); ++c) widths_[c].needed = headingNeeds_[c];
   lastMeasured_.assign(widths_.size(), std::string());
   FitColumns();

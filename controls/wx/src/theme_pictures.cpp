@@ -162,13 +162,39 @@ void Question(wxDC& dc, int size) {
 
 }  // namespace
 
+namespace {
+
+// PICTURE (SIZE square) cut to what is drawn on it and scaled to fill its box, when what is drawn
+// takes less than three quarters of it (a theme's picture of a smaller size, set in a larger box);
+// else PICTURE as it is.
+wxBitmap Filled(const wxBitmap& picture, int size) {
+  wxImage image = picture.ConvertToImage();
+  if (!image.HasAlpha()) image.InitAlpha();  // a mask becomes transparency
+  int left = size, right = -1, top = size, bottom = -1;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      if (image.GetAlpha(x, y) < 64) continue;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  const int extent = std::max(right - left, bottom - top) + 1;
+  if (right < 0 || extent >= size * 3 / 4) return picture;
+  const int w = (right - left + 1) * size / extent, h = (bottom - top + 1) * size / extent;
+  wxImage ink = image.GetSubImage(wxRect(left, top, right - left + 1, bottom - top + 1));
+  ink.Rescale(std::max(1, w), std::max(1, h), wxIMAGE_QUALITY_HIGH);
+  ink.Resize(wxSize(size, size), wxPoint((size - ink.GetWidth()) / 2, (size - ink.GetHeight()) / 2));
+  return wxBitmap(ink);
+}
+
+}  // namespace
+
 wxBitmap ThemePicture(const wxArtID& id, int size, const std::function<void(wxDC&)>& draw) {
   wxBitmap theme = wxArtProvider::GetBitmap(id, wxART_OTHER, wxSize(size, size));
   if (!theme.IsOk()) return DrawPicture(size, draw);
-  if (theme.GetWidth() == size && theme.GetHeight() == size) return theme;
+  if (theme.GetWidth() == size && theme.GetHeight() == size) return Filled(theme, size);
   wxImage image = theme.ConvertToImage();
   image.Rescale(size, size, wxIMAGE_QUALITY_HIGH);
-  return wxBitmap(image);
+  return Filled(wxBitmap(image), size);
 }
 
 wxBitmap WithBadge(const wxBitmap& picture, const std::function<void(wxDC&)>& badge) {

@@ -1,7 +1,6 @@
-// A row of a log pane shown whole in the real window: each of its texts fits its column (at least
-// the text's extent and the list's margins, and an icon before the first), the columns end inside
-// the pane, and the picture the list draws has the text's ink up to the text's end (a text cut
-// short ends with "..." before it). Needs GTK and the gui_test_support.h pump.
+// A row of a log pane in sight in the real window at any width: its icon, activity and status
+// whole, its text whole or shortened in its middle, and whole under the real pointer. Needs GTK,
+// the gui_test_support.h pump and real_input.h.
 #pragma once
 
 #include <cairo.h>
@@ -14,6 +13,7 @@
 #include "controls/wx/display_string.h"
 #include "controls/wx/log_pane.h"
 #include "gui_test_support.h"
+#include "real_input.h"
 
 namespace guitest {
 
@@ -38,39 +38,88 @@ inline int RightmostInk(cairo_surface_t* image, int from, int to, int top, int b
   return from - 1;
 }
 
-// Checks the last row of PANE, whose texts are TEXTS and which has an icon when ICON.
-inline void ExpectLastRowShownWhole(controls::CLogPane* pane, const std::vector<std::string>& texts, bool icon) {
+// The window of PANE's list that draws its rows (below the heading).
+inline wxWindow* RowsWindow(controls::CLogPane* pane) {
+  wxListCtrl* list = pane->List();
+  for (wxWindow* child : list->GetChildren()) {
+    if (static_cast<void*>(child) == static_cast<void*>(list->m_mainWin)) return child;
+  }
+  return list;
+}
+
+// Checks the last row of PANE, whose texts are TEXTS and which has an icon when ICON, with WINDOW
+// (the frame) at each of several widths: the columns end inside the pane (no sideways scroll); the
+// activity and the status fit their columns and are drawn to their ends; the text is shown whole
+// where it fits, else shortened in its middle (its start and its end shown) inside its column, and
+// the real pointer resting on it shows it whole; the saved report's rows keep it whole.
+inline void ExpectLastRowInSight(wxWindow* window, controls::CLogPane* pane, const std::vector<std::string>& texts,
+                                 bool icon) {
   wxListCtrl* list = pane->List();
   const long row = list->GetItemCount() - 1;
   ASSERT_GE(row, 0);
-  list->EnsureVisible(row);
-  Pump(300);
-  wxRect cell;
-  ASSERT_TRUE(list->GetItemRect(row, cell));
-  GtkWidget* widget = GTK_WIDGET(list->GetHandle());
-  GtkAllocation a{};
-  gtk_widget_get_allocation(widget, &a);
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, a.width, a.height);
-  cairo_t* cr = cairo_create(image);
-  gtk_widget_draw(widget, cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(image);
-
-  int start = 0;
-  for (int column = 0; column < list->GetColumnCount() && column < static_cast<int>(texts.size()); ++column) {
-    const int width = list->GetColumnWidth(column);
-    const int before = column == 0 && icon ? 16 + 5 : 0;
-    const int extent = list->GetTextExtent(controls::DisplayString(texts[column])).x;
-    SCOPED_TRACE(texts[column]);
-    EXPECT_GE(width, extent + 8 + before) << "column " << column << " is narrower than its text";
-    EXPECT_LE(start + width, list->GetClientSize().x) << "column " << column << " ends beyond the pane";
-    // The text is drawn from the column's start (after the icon), so its ink reaches its extent.
-    const int inkFrom = start + before;
-    const int ink = RightmostInk(image, inkFrom, std::min(start + width, a.width), cell.y + 1, cell.GetBottom());
-    EXPECT_GE(ink, inkFrom + extent - 2) << "column " << column << ": the drawn text ends short of its extent";
-    start += width;
+  ASSERT_EQ(texts.size(), 3u);
+  ASSERT_EQ(pane->Rows().back().text, texts[1]) << "the report does not keep the text whole";
+  const wxString whole = controls::DisplayString(texts[1]);
+  for (const int width : {1400, 900, 600}) {
+    SCOPED_TRACE("window " + std::to_string(width) + " wide");
+    window->SetSize(width, window->GetSize().y);
+    Pump(200);
+    list->EnsureVisible(row);
+    Pump(300);
+    wxRect cell;
+    ASSERT_TRUE(list->GetItemRect(row, cell));
+    GtkWidget* widget = GTK_WIDGET(list->GetHandle());
+    GtkAllocation a{};
+    gtk_widget_get_allocation(widget, &a);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, a.width, a.height);
+    cairo_t* cr = cairo_create(image);
+    gtk_widget_draw(widget, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(image);
+    const int columns[3] = {list->GetColumnWidth(0), list->GetColumnWidth(1), list->GetColumnWidth(2)};
+    EXPECT_LE(columns[0] + columns[1] + columns[2], list->GetClientSize().x) << "the row is wider than the pane";
+    int start = 0;
+    for (int column = 0; column < 3; ++column) {
+      const int before = column == 0 && icon ? 16 + 5 : 0;
+      const wxString shown = list->GetItemText(row, column);
+      const int extent = list->GetTextExtent(shown).x;
+      SCOPED_TRACE(texts[column]);
+      if (column == 1) {
+        EXPECT_LE(extent + 8, columns[1]) << "the text is wider than its column";
+        if (shown != whole) {
+          // The ellipsis stands between a start and an end of the whole text.
+          int mid = shown.Find(wxString::FromUTF8("\xe2\x80\xa6")), dots = 1;
+          if (mid < 0) mid = shown.Find("..."), dots = 3;
+          ASSERT_GT(mid, 0) << "the text is shortened, but not in its middle: " << shown;
+          EXPECT_LT(mid + dots, static_cast<int>(shown.length())) << shown;
+          EXPECT_TRUE(whole.StartsWith(shown.Left(mid))) << shown;
+          EXPECT_TRUE(whole.EndsWith(shown.Mid(mid + dots))) << shown;
+        }
+      } else {
+        EXPECT_EQ(shown, controls::DisplayString(texts[column]));
+        EXPECT_GE(columns[column], extent + 8 + before) << "column " << column << " is narrower than its text";
+      }
+      // The text is drawn from the column's start (after the icon), so its ink reaches its extent.
+      const int inkFrom = start + before;
+      const int ink =
+          RightmostInk(image, inkFrom, std::min(start + columns[column], a.width), cell.y + 1, cell.GetBottom());
+      if (!shown.empty()) {
+        EXPECT_GE(ink, inkFrom + extent - 2) << "column " << column << ": drawn short of its text";
+      }
+      start += columns[column];
+    }
+    cairo_surface_destroy(image);
+    // The real pointer on the text shows it whole when it is shown shortened.
+    wxWindow* rows = RowsWindow(pane);
+    const wxPoint on(columns[0] + columns[1] / 2, cell.y - rows->GetPosition().y + cell.height / 2);
+    PointAt(rows, on);
+    PointAt(rows, on + wxPoint(3, 0));
+    if (list->GetItemText(row, 1) != whole) {
+      EXPECT_EQ(rows->GetToolTipText(), whole) << "the pointer on the shortened text does not show it whole";
+    } else {
+      EXPECT_EQ(rows->GetToolTipText(), wxString()) << "a text shown whole has a tooltip";
+    }
   }
-  cairo_surface_destroy(image);
 }
 
 }  // namespace guitest

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
+#include <algorithm>
+
 #include "controls/wx/drawn_pictures.h"
 #include "gui_test_support.h"
 #include "same_pixels.h"
@@ -26,7 +28,7 @@ TEST(ThemePictures, KindsTheThemeHasComeFromTheTheme) {
     int size;
   } cases[] = {
       {PictureOf(CommandPicture::Find, 32), wxART_FIND, 32},
-      {PictureOf(CommandPicture::GoUp, 30), wxART_GO_DIR_UP, 30},
+      {PictureOf(CommandPicture::OpenDrive, 30), wxART_FOLDER_OPEN, 30},
       {PictureOf(CommandPicture::HelpTopics, 32), wxART_HELP, 32},
       {PictureOf(CommandPicture::Stop, 32), "process-stop", 32},
       {PictureOf(NoticePicture::Completed, 16), wxART_TICK_MARK, 16},
@@ -81,6 +83,33 @@ TEST(ThemePictures, WhiteOfADrawnPictureIsTransparent) {
   EXPECT_EQ(image.GetAlpha(0, 0), 0);
   EXPECT_EQ(image.GetAlpha(5, 5), 255);
   EXPECT_EQ(image.GetRed(5, 5), 0);
+}
+
+// The toolbars' pictures (30 pixels) fill their box alike: none is drawn small inside it, as the
+// theme's go-up picture is (its ink in the middle half of its box).
+TEST(ThemePictures, EveryToolbarPictureFillsItsBox) {
+  guitest::Frame();
+  constexpr int kSize = 30;
+  for (auto kind : {CommandPicture::SelectDisk, CommandPicture::OpenDrive, CommandPicture::OpenCdDrive,
+                    CommandPicture::AddFileFilter, CommandPicture::Find, CommandPicture::FindNext,
+                    CommandPicture::RecoverAll, CommandPicture::RecoverSelected, CommandPicture::RecoverDeleted,
+                    CommandPicture::FileMask, CommandPicture::GoUp, CommandPicture::Stop, CommandPicture::HelpTopics}) {
+    const wxImage image = PictureOf(kind, kSize).ConvertToImage();
+    ASSERT_EQ(image.GetSize(), wxSize(kSize, kSize));
+    int left = kSize, right = -1, top = kSize, bottom = -1;
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        if (image.HasAlpha() && image.GetAlpha(x, y) < 64) continue;
+        if (image.HasMask() && image.GetRed(x, y) == image.GetMaskRed() &&
+            image.GetGreen(x, y) == image.GetMaskGreen() && image.GetBlue(x, y) == image.GetMaskBlue()) {
+          continue;
+        }
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+    const int extent = std::max(right - left, bottom - top) + 1;
+    EXPECT_GE(extent, kSize * 3 / 4) << "picture " << static_cast<int>(kind) << " spans " << extent << " of " << kSize;
+  }
 }
 
 }  // namespace

@@ -178,16 +178,18 @@ TEST_F(FrameServicesTest, LogRowsShowEveryTextAndTheListFollowsItsLastRow) {
   });
 }
 
-TEST_F(FrameServicesTest, LongRowsAreShownWholeInsideThePane) {
+TEST_F(FrameServicesTest, EveryRowsIconAndStatusStayInSightAfterALongPathAtAnyWidth) {
   RunAsCommand(frame, [&] {
     Pump(200);
-    // The search's end row, the longest activity, a recovered path and a name of other scripts,
-    // each wider than its column's width of the look; each is checked once it is the last row.
+    // The search's end row, the longest activity, a recovered path far longer than the pane and a
+    // name of other scripts; each is checked once it is the last row.
+    const std::string deep = "/media/recovered/#Root/usr/include/linux/netfilter/ipset/" + std::string(60, 'x') + "/" +
+                             std::string(60, 'y') + "/ip_set_hash.h";
     const std::vector<std::vector<std::string>> rows = {
         {"Creating directory tree", "Process completed, found 29 deleted & 0 lost entries",
          "Completed on Fri Dec 11 14:03:25 2026"},
+        {"", deep, "File Recovered Successfully"},
         {"Searching missing file(s) and folder(s)", "Process started", "Started on Fri Dec 11 14:03:25 2026"},
-        {"", "/media/recovered/#Root/usr/include/linux/netfilter/ipset/ip_set_hash.h", "File Recovered Successfully"},
         {"",
          "/#Root/\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e/"
          "\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe5\x90\x8d\xe3\x81\x8c\xe3\x81\xa8\xe3\x81\xa6\xe3\x82\x82"
@@ -197,12 +199,14 @@ TEST_F(FrameServicesTest, LongRowsAreShownWholeInsideThePane) {
     for (const auto& row : rows) {
       frame->AddLogEntry(row[0].empty() ? nullptr : row[0].c_str(), row[1].c_str(), row[2].c_str(),
                          row[0].empty() ? kIconNone : kIconCompleted);
-      ExpectLastRowShownWhole(frame->Log(), row, !row[0].empty());
+      ExpectLastRowInSight(frame, frame->Log(), row, !row[0].empty());
     }
-    // Clear Log: the columns have their widths of the look again.
+    // Clear Log: the activity and status columns have their widths of the look again.
+    frame->SetSize(1400, frame->GetSize().y);
     frame->ClearLog();
-    Pump();
-    EXPECT_EQ(frame->Log()->List()->GetColumnWidth(1), 300);
+    Pump(300);
+    EXPECT_EQ(frame->Log()->List()->GetColumnWidth(0), 192);
+    EXPECT_EQ(frame->Log()->List()->GetColumnWidth(2), 400);
   });
 }
 

@@ -99,30 +99,54 @@ namespace {
 using namespace guitest;
 using namespace ext2::testing;
 
-// Select Logical Drive opens with its first row chosen: the real Enter key opens that drive.
-TEST_F(Keys, EnterInSelectLogicalDriveOpensTheFirstRow) {
-  OpenDrive(1);
+// Select Logical Drive opens with no row chosen: the real Enter key and a real click on OK leave it
+// open and open nothing; a real click on the second row, then on OK, opens that drive.
+TEST_F(Keys, SelectLogicalDriveOpensWithNoRowChosenAndOpensTheRowClicked) {
+  OpenDrive(0);
   App().scanSaved = 1;
   int rowsSelected = -1;
+  bool openAfterEnter = false, openAfterOk = false;
+  // The rows that say which logical drive was opened.
+  auto chosen = [&] {
+    std::vector<std::string> rows;
+    for (const auto& r : frame->Log()->Rows()) {
+      if (r.activity.rfind("Logical drive #", 0) == 0) rows.push_back(r.activity);
+    }
+    return rows;
+  };
+  const std::size_t chosenBefore = chosen().size();
   ModalAnswers answers({[&](wxDialog* dlg) {
                           auto* drives = dynamic_cast<CSelectLogicalDriveDlg*>(dlg);
                           ASSERT_NE(drives, nullptr);
-                          rowsSelected = drives->List()->GetSelectedItemCount();
-                          PressKey(drives->List(), WXK_RETURN);
+                          wxListCtrl* list = drives->List();
+                          rowsSelected = list->GetSelectedItemCount();
+                          PressKey(list, WXK_RETURN);
+                          openAfterEnter = dlg->IsModal();
+                          if (!openAfterEnter) return;
+                          ClickAt(dlg->FindWindow(wxID_OK));
+                          openAfterOk = dlg->IsModal();
+                          if (!openAfterOk) return;
+                          wxRect second;
+                          ASSERT_TRUE(list->GetItemRect(1, second));
+                          ClickAt(list, false, wxPoint(second.x + 40, second.y + second.height / 2));
+                          ClickAt(dlg->FindWindow(wxID_OK));
+                          if (dlg->IsModal()) PressButton(dlg, wxID_CANCEL);
                         },
                         [](wxDialog* dlg) {
-                          // The caution after the tree; or, when Enter left the dialog open, Cancel.
+                          // The caution after the tree; or, when the dialog came back, Cancel.
                           PressButton(dlg, dynamic_cast<CSelectLogicalDriveDlg*>(dlg) ? wxID_CANCEL : wxID_OK);
                         }});
   frame->OpenDrive();
   Pump();
-  EXPECT_EQ(rowsSelected, 1);
+  EXPECT_EQ(rowsSelected, 0);
+  EXPECT_TRUE(openAfterEnter) << "Enter opened a drive that was not chosen";
+  EXPECT_TRUE(openAfterOk) << "OK opened a drive that was not chosen";
   EXPECT_EQ(answers.Done(), 2u);
-  int opened = 0;
-  for (const auto& r : frame->Log()->Rows()) opened += r.activity == "Logical drive #1 selected";
-  EXPECT_EQ(opened, 1);
+  const std::vector<std::string> after = chosen();
+  ASSERT_EQ(after.size(), chosenBefore + 1);
+  EXPECT_EQ(after.back(), "Logical drive #2 selected");
   ASSERT_TRUE(App().currentDrive);
-  EXPECT_EQ(App().currentDrive->driveIndex, 0u);
+  EXPECT_EQ(App().currentDrive->driveIndex, 1u);
 }
 
 }  // namespace

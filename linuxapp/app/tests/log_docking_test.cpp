@@ -1,14 +1,24 @@
 // The log bar floats and docks again by its caption's button and by a double click on its
-// caption, with the real mouse; its close button hides it and clears the View menu's mark.
+// caption, with the real mouse; its close button hides it and clears the View menu's mark. Its rows
+// are drawn while a process adds them.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <memory>
 
 #include "controls/wx/command_ids.h"
 #include "controls/wx/pane_caption.h"
+#include "ext2engine/disk_access.h"
+#include "ext2engine/recovery.h"
 #include "linux_gui_support.h"
 #include "linuxcore/command_states.h"
+#include "log_row_check.h"
 #include "real_input.h"
+#include "rows_on_screen.h"
+#include "slow_device.h"
 #include "toolkit_complaints.h"
 
 using namespace ext2;
@@ -75,6 +85,52 @@ TEST_F(LogBar, FloatsAndDocksWithItsRowsAndNoToolkitComplaint) {
   auto* list = static_cast<GtkWidget*>(frame->Log()->List()->GetHandle());
   ASSERT_TRUE(GTK_IS_SCROLLED_WINDOW(list));
   EXPECT_TRUE(gtk_scrolled_window_get_overlay_scrolling(GTK_SCROLLED_WINDOW(list)));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace guitest;
+using namespace ext2::testing;
+
+// Disk images whose every read takes a while.
+class SlowDisks : public DiskSource {
+ public:
+  explicit SlowDisks(std::shared_ptr<DiskSource> disks) : disks_(std::move(disks)) {}
+  std::unique_ptr<platform::SectorDevice> Open(unsigned index) override {
+    auto device = disks_->Open(index);
+    if (!device) return nullptr;
+    return std::make_unique<SlowDevice>(std::move(device), std::chrono::milliseconds(15));
+  }
+  std::string PathOf(unsigned index) override { return disks_->PathOf(index); }
+
+ private:
+  std::shared_ptr<DiskSource> disks_;
+};
+
+class LogRows : public WorkbenchTest {};
+
+// The log's rows are drawn while a recovery runs and adds them, not only once it has ended: the
+// screen, looked at from a timer while the recovery reads a slow disk, shows rows in the log.
+TEST_F(LogRows, AreDrawnWhileARecoveryAddsThem) {
+  OpenDrive(0);
+  ASSERT_TRUE(App().currentDrive);
+  SetDiskSource(std::make_shared<SlowDisks>(PathListDiskSource({QV_SAMPLE_DISK})));
+  wxWindow* rows = RowsWindow(frame->Log());
+  int looks = 0, drawn = 0, rowsAtFirstLook = 0;
+  wxTimer look;
+  look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (!App().recovering || frame->Log()->RowCount() == 0) return;
+    if (looks++ == 0) rowsAtFirstLook = frame->Log()->RowCount();
+    drawn += RowsOnScreen(rows);
+  });
+  look.Start(40);
+  wxTEST_DIALOG(frame->Recover(kRecoverAll, dest.string()), wxExpectDismissableModal<wxDialog>(wxID_OK));
+  look.Stop();
+  ASSERT_GE(looks, 3) << "the recovery was too short to look at";
+  EXPECT_GT(frame->Log()->RowCount(), rowsAtFirstLook);
+  EXPECT_EQ(drawn, looks) << "the log's rows were not drawn during the recovery";
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The log pane of both programs: a report list of rows (three texts and one icon) in a panel that
 // the frame docks. The rows are kept here as given; the list control is virtual and asks for the
 // texts of the rows it draws, decoded then, so that adding a row costs the same however long the
-// log has grown. No text is cut short: each column is as wide as its widest text needs, and as
-// its look says where the pane has room for that (controls/log_columns.h); the list scrolls
-// sideways where the pane is narrower than the texts.
+// log has grown. Every row's icon and status stay in sight at any width of the pane: the activity
+// and status columns are as wide as their widest text needs (and as their look says where there is
+// room), and the texts' column takes what they leave (controls/log_columns.h), so the list never
+// scrolls sideways. A text too long for its column is shown shortened in its middle, and whole
+// where the pointer rests on it (a tooltip) and in the saved report.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -40,8 +42,8 @@ class CLogPane : public wxPanel {
   ~CLogPane() override;
 
   // Appends a row at the current count; a null text leaves its column empty, an icon index
-  // without an icon shows none. Texts are bytes, shown decoded (invalid UTF-8 as Latin-1). A
-  // column too narrow for the row's text widens. Once the rows of a burst are in, the list
+  // without an icon shows none. Texts are bytes, shown decoded (invalid UTF-8 as Latin-1). An
+  // activity or status column too narrow for the row's text widens. Once the rows of a burst are in, the list
   // scrolls to its last row. Returns the number of rows.
   int AddRow(const char* activity, const char* text, const char* status, int icon);
   // Removes every row; the columns need no more than their headings again.
@@ -62,6 +64,9 @@ class CLogPane : public wxPanel {
   bool Needs(std::size_t column, const std::string& text, bool icon);
   // Sets the columns' widths for what they need and the room the list has.
   void FitColumns();
+  // Shows as the tooltip of ROWS (the list's rows' window) the whole text of the texts' column at
+  // POINT when it is shown shortened there; no tooltip elsewhere.
+  void ShowWholeText(wxWindow* rows, wxPoint point);
 
   wxListCtrl* list_;  // a RowList
   wxImageList images_;
@@ -73,6 +78,7 @@ class CLogPane : public wxPanel {
                                            // font, in 64ths of a pixel
   int firstScrolledRow_;
   bool scrollAsked_ = false;
+  bool layoutDue_ = false;  // the list has changed since it last laid its rows out
 };
 
 }  // namespace controls

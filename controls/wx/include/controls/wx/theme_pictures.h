@@ -12,7 +12,8 @@
 namespace controls {
 
 // The theme's picture ID at SIZE x SIZE, or the one DRAW paints (on white, which stays
-// transparent) when the theme has none.
+// transparent) when the theme has none. A theme picture drawn small inside its box (less than three
+// quarters of it) is cut to what is drawn and scaled to fill the box.
 wxBitmap ThemePicture(const wxArtID& id, int size, const std::function<void(wxDC&)>& draw);
 
 // PICTURE with a badge of its own size painted over it by BADGE (white stays transparent).
