@@ -80,4 +80,14 @@ bool CCDReader::PumpWhileReading(std::uint32_t sectors) {
   return frame->stopFlag != 0;
 }
 
+void LogScanRow(CCDReader& reader, const char* activity, const std::string& text, const std::string& status,
+                CdLogIcon icon) {
+  CdAppState& app = *reader.app;
+  app.rowActivity = activity != nullptr ? activity : "";
+  app.rowText = text;
+  app.rowStatus = status;
+  reader.frame->AddLogEntry(activity, text.c_str(), status.c_str(), icon);
+  app.logHasRows = 1;
+}
+
 }  // namespace cd

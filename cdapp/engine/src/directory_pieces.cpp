@@ -69,12 +69,7 @@ void DirectoryPieces::Lose(std::uint32_t i, bool wholeSector) {
   const std::uint32_t at = extent_ + done_ + i;
   const std::string text = "Folder " + name_ + ": sector " + std::to_string(at) + " cannot be read";
   const std::string status = "Error reading sector " + std::to_string(at);
-  CdAppState& app = *reader_.app;
-  app.rowActivity.clear();
-  app.rowText = text;
-  app.rowStatus = status;
-  reader_.frame->AddLogEntry(nullptr, text.c_str(), status.c_str(), kCdIconError);
-  app.logHasRows = 1;
+  LogScanRow(reader_, nullptr, text, status, kCdIconError);
 }
 
 }  // namespace cd

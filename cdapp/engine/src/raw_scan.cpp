@@ -440,12 +440,7 @@ void ReportFoldersNotShown(CCDReader& reader) {
   const std::string text = std::to_string(missing.size()) + " files found in " +
                            std::to_string(std::max(folders[0], folders[1])) +
                            " folders on the CDROM are not in the tree";
-  CdAppState& app = *reader.app;
-  app.rowActivity.clear();
-  app.rowText = text;
-  app.rowStatus = "Files not placed";
-  reader.frame->AddLogEntry(nullptr, text.c_str(), app.rowStatus.c_str(), kCdIconError);
-  app.logHasRows = 1;
+  LogScanRow(reader, nullptr, text, "Files not placed", kCdIconError);
 }
 
 }  // namespace
@@ -464,13 +459,8 @@ void RunRawScanFallback(CCDReader& reader, FallbackForm /*form*/) {
     const std::optional<std::size_t> depth = DepthByOtherTree(reader, *joliet->run, *iso->run);
     if (depth && *depth > 0) {
       joliet.reset();
-      const char* text = "The Joliet folders found have no root: the tree is the ISO 9660 tree";
-      CdAppState& app = *reader.app;
-      app.rowActivity.clear();
-      app.rowText = text;
-      app.rowStatus = "ISO 9660 names";
-      reader.frame->AddLogEntry(nullptr, text, app.rowStatus.c_str(), kCdIconError);
-      app.logHasRows = 1;
+      LogScanRow(reader, nullptr, "The Joliet folders found have no root: the tree is the ISO 9660 tree",
+                 "ISO 9660 names", kCdIconError);
     }
   }
   if (joliet) {

@@ -61,11 +61,7 @@ void FinishScan(CCDReader& reader) {
     app.logHasRows = 1;
   }
   if (reader.listed != 0 || reader.walkAborted) return;
-  app.rowActivity = "Creating directory tree";
-  app.rowText = "No files or folders found";
-  app.rowStatus = "Nothing to recover";
-  frame.AddLogEntry(app.rowActivity.c_str(), app.rowText.c_str(), app.rowStatus.c_str(), kCdIconError);
-  app.logHasRows = 1;
+  LogScanRow(reader, "Creating directory tree", "No files or folders found", "Nothing to recover", kCdIconError);
   frame.GetPrompts().MessageBox("No files or folders found on the CDROM", "Quarvel Velnora CDROM", CdButtons::Ok);
 }
 

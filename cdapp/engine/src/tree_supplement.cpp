@@ -327,12 +327,7 @@ void ListWhatJolietLost(CCDReader& reader, const VolumeInfo& isoVolume) {
   if (supplement.listed == 0) return;
   const std::string text =
       std::to_string(supplement.listed) + " entries the Joliet tree lost are listed from the ISO 9660 tree";
-  CdAppState& app = *reader.app;
-  app.rowActivity.clear();
-  app.rowText = text;
-  app.rowStatus = "ISO 9660 names";
-  reader.frame->AddLogEntry(nullptr, text.c_str(), app.rowStatus.c_str(), kCdIconError);
-  app.logHasRows = 1;
+  LogScanRow(reader, nullptr, text, "ISO 9660 names", kCdIconError);
 }
 
 }  // namespace cd

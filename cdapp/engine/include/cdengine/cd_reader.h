@@ -124,4 +124,9 @@ struct CCDReader {
                        bool once);
 };
 
+// Logs a row of a scan (ACTIVITY may be null) on READER's frame and keeps it as the program's last
+// row: the log now has rows to save.
+void LogScanRow(CCDReader& reader, const char* activity, const std::string& text, const std::string& status,
+                CdLogIcon icon);
+
 }  // namespace cd
