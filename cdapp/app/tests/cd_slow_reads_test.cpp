@@ -13,6 +13,7 @@
 #include "cd_gui_support.h"
 #include "cdengine/recovery.h"
 #include "controls/wx/command_ids.h"
+#include "gui_test_support.h"
 #include "slow_failing_device.h"
 #include "test_files.h"
 #include "toolbar_pointing.h"
@@ -24,12 +25,8 @@ using namespace cd::testing;
 namespace {
 
 using namespace cdtest;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
+using guitest::Clock;
+using guitest::Seconds;
 constexpr int kBadSectors = 30;
 constexpr std::chrono::milliseconds kDelay{200};
 

@@ -10,6 +10,7 @@
 #include "cd_gui_support.h"
 #include "cdengine/recovery.h"
 #include "controls/wx/command_ids.h"
+#include "gui_test_support.h"
 #include "real_input.h"
 #include "toolbar_pointing.h"
 
@@ -22,12 +23,8 @@ using namespace cd::testing;
 namespace {
 
 using namespace cdtest;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
+using guitest::Clock;
+using guitest::Seconds;
 // Clicks the real left button once, AFTER from its start; the pointer is placed beforehand.
 class ClickLater : public wxTimer {
  public:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <wx/dialog.h>
+#include <wx/stattext.h>
 #include <wx/testing.h>
 
 #include <cstdint>
@@ -121,5 +123,15 @@ class WorkbenchTest : public ::testing::Test {
   ext2::app::CMainFrame* frame = nullptr;
   std::filesystem::path dest;
 };
+
+// Whether one of DLG's lines reads TEXT.
+inline bool Shows(wxDialog* dlg, const std::string& text) {
+  for (wxWindow* child : dlg->GetChildren()) {
+    if (auto* line = dynamic_cast<wxStaticText*>(child); line != nullptr && line->GetLabel().utf8_string() == text) {
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace ext2::testing

@@ -34,22 +34,6 @@ namespace {
 
 using namespace guitest;
 using namespace ext2::testing;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
-// Whether one of DLG's lines reads TEXT.
-bool Shows(wxDialog* dlg, const std::string& text) {
-  for (wxWindow* child : dlg->GetChildren()) {
-    if (auto* line = dynamic_cast<wxStaticText*>(child); line != nullptr && line->GetLabel().utf8_string() == text) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Whether the log of FRAME holds a row of TEXT.
 bool Logged(CMainFrame* frame, const std::string& text) {
   for (const auto& r : frame->Log()->Rows()) {

@@ -28,21 +28,6 @@ namespace {
 
 using namespace guitest;
 using namespace ext2::testing;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
-bool Shows(wxDialog* dlg, const std::string& text) {
-  for (wxWindow* child : dlg->GetChildren()) {
-    if (auto* line = dynamic_cast<wxStaticText*>(child); line != nullptr && line->GetLabel().utf8_string() == text) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Disk 0 is the image at PATH, its bad ranges failing after DELAY each.
 class SlowDisk : public DiskSource {
  public:
