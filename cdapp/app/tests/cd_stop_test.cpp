@@ -135,7 +135,9 @@ TEST_F(LongWork, StopClickedDuringCreateImageEndsTheCopyAtOnce) {
   const auto end = Clock::now();
   ASSERT_TRUE(click.done);
   EXPECT_LT(Seconds(start, click.clicked), 1.0);
-  EXPECT_LT(Seconds(click.clicked, end), 0.2);
+  // From the click, the X server's delivery included, with room for a sanitized build on a loaded
+  // machine; bench/cd_window.sh times Stop to the last row against 0.2 s.
+  EXPECT_LT(Seconds(click.clicked, end), 0.5);
   const auto rows = Rows();
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.back().text, "Aborted, user intervention");
