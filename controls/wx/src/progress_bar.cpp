@@ -105,11 +105,12 @@ void CProgressBar::SetStep(int step) {
   counter_.SetStep(step);
 }
 
-int CProgressBar::StepIt() {
+int CProgressBar::StepIt(bool show) {
   wxGauge* gauge = gauge_.get();
   if (gauge == nullptr) return 0;
   if (!gauge->IsShown()) gauge->Show();
   const int previous = counter_.StepIt();
+  if (!show) return previous;
   const int value = counter_.GaugeValue();
   if (value != gauge->GetValue()) gauge->SetValue(value);
   return previous;

@@ -11,7 +11,7 @@ bool ProgressSteps::Step(CProgressBar* bar, const std::function<wxString()>& lab
   }
   if (bar != nullptr) {
     if (due) bar->SetText(label());
-    bar->StepIt();
+    bar->StepIt(labels_ == StepLabels::EveryStep || pump.Due());
   }
   pump.Pump();
   return due;

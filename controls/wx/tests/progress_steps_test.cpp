@@ -59,6 +59,11 @@ TEST_F(ProgressStepsTest, ThrottledStepsWriteTheLabelAtMostOnceAPumpIntervalButS
   EXPECT_LE(labels, 1 + took / MessagePump::kInterval);
   EXPECT_LT(labels, 500);
   EXPECT_EQ(bar->GetPos(), 500);
+  // The gauge may lag behind the count between pumps, but not when the window may paint.
+  std::this_thread::sleep_for(MessagePump::kInterval * 2);
+  steps.Step(
+      bar.get(), [] { return wxString(" 501 Entries Found"); }, pump);
+  EXPECT_EQ(bar->Gauge()->GetValue(), 501);
   // After a pause the next step's label is due again; without a bar the step pumps all the same.
   std::this_thread::sleep_for(MessagePump::kInterval * 2);
   auto pumped = std::make_shared<bool>(false);

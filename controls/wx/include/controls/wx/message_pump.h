@@ -21,6 +21,8 @@ class MessagePump {
   // before its process started, and inside one that a dialog's own handler runs. Returns 1, or 0
   // when there is no application to dispatch for. No idle processing runs inside it.
   int Pump();
+  // True when the next Pump looks at the queue (and so lets the window paint).
+  bool Due() const { return std::chrono::steady_clock::now() - last_ >= kInterval; }
 
  private:
   std::chrono::steady_clock::time_point last_{};

@@ -33,8 +33,10 @@ class CProgressBar {
   bool SetRange(int lower, int upper, int step);
   void SetStep(int step);
   // One step; returns the position before it (0 without a bar). Cheap: it neither measures nor
-  // moves anything, and repaints nothing of its own.
-  int StepIt();
+  // moves anything, and repaints nothing of its own. With SHOW false the step is only counted: the
+  // gauge, which costs the toolkit a new layout of the bar at each new value, is given it at the
+  // next step that shows.
+  int StepIt(bool show = true);
   // Places the bar in its pane; moves it only when its place has changed. False without a bar.
   bool Resize();
 

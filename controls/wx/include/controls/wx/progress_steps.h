@@ -24,8 +24,8 @@ class ProgressSteps {
   explicit ProgressSteps(StepLabels labels) : labels_(labels) {}
 
   // A step of a running process: when a label is due, BAR (when there is one) shows LABEL(); BAR
-  // steps; then PUMP runs. True when the label was due, bar or not: the moment for the frame's other
-  // texts of the step.
+  // steps, its gauge moved only when PUMP is about to let the window paint; then PUMP runs. True when the label was
+  // due, bar or not: the moment for the frame's other texts of the step.
   bool Step(CProgressBar* bar, const std::function<wxString()>& label, MessagePump& pump);
 
   // A step of a process that has been stopped, before the step or inside its pump: the first one
