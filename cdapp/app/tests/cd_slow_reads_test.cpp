@@ -63,15 +63,7 @@ TEST_F(CdSlowReads, StopActsWithinOneFailingRead) {
   // A disc of bad.bin (128 tagged sectors) and small.txt; every fourth sector of bad.bin is bad.
   const fs::path src = work / "src";
   fs::create_directories(src);
-  std::string bytes;
-  for (int s = 0; s < 128; ++s) {
-    char tag[32];
-    std::snprintf(tag, sizeof tag, "SLOWSECTOR%06d", s);
-    std::string sector(tag);
-    while (sector.size() < 2048) sector += static_cast<char>('a' + (sector.size() * 7 + s) % 26);
-    bytes += sector;
-  }
-  guitest::WriteFile(src / "bad.bin", bytes);
+  guitest::WriteFile(src / "bad.bin", guitest::TaggedSectors(128, 2048));
   guitest::WriteFile(src / "small.txt", "small\n");
   const fs::path iso = work / "slow.iso";
   const std::string make = "genisoimage -quiet -J -o '" + iso.string() + "' '" + src.string() + "' >/dev/null 2>&1";

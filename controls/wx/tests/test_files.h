@@ -2,6 +2,7 @@
 // folder with its bytes (what a recovery left there).
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,20 @@ inline std::string ReadFile(const fs::path& p) {
 inline void WriteFile(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+// COUNT sectors of SIZE bytes, each opening with its own tag ("SLOWSECTOR000042") so that a sector
+// written in the wrong place or as zeros shows.
+inline std::string TaggedSectors(int count, std::size_t size) {
+  std::string bytes;
+  for (int s = 0; s < count; ++s) {
+    char tag[32];
+    std::snprintf(tag, sizeof tag, "SLOWSECTOR%06d", s);
+    std::string sector(tag);
+    while (sector.size() < size) sector += static_cast<char>('a' + (sector.size() * 7 + s) % 26);
+    bytes += sector;
+  }
+  return bytes;
 }
 
 // The files below ROOT by relative path with their bytes; none when ROOT is not there.

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/dialog.h>
+#include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/testing.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,6 +135,23 @@ inline bool Shows(wxDialog* dlg, const std::string& text) {
     }
   }
   return false;
+}
+
+// Counts the paints of FRAME's panes (the windows below its splitters) from now on. The count
+// outlives the caller: the panes keep the handler and paint again after a test.
+inline std::shared_ptr<int> CountPanePaints(wxWindow* frame) {
+  auto paints = std::make_shared<int>(0);
+  std::function<void(wxWindow*)> count = [&](wxWindow* w) {
+    w->Bind(wxEVT_PAINT, [paints](wxPaintEvent& e) {
+      ++*paints;
+      e.Skip();
+    });
+    for (wxWindow* child : w->GetChildren()) count(child);
+  };
+  for (wxWindow* child : frame->GetChildren()) {
+    if (dynamic_cast<wxSplitterWindow*>(child) != nullptr) count(child);
+  }
+  return paints;
 }
 
 }  // namespace ext2::testing

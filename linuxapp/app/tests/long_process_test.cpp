@@ -114,19 +114,8 @@ TEST_F(LongProcess, StopClickedDuringALargeFileOfRecoverAllEndsTheProcess) {
   const fs::path out = dest / "out";
   fs::create_directories(out);
   // Paints of the panes below the closed dialogs while the large file is written.
-  // The count outlives the test: the panes keep the handler and paint again after it.
-  auto paints = std::make_shared<int>(0);
+  const std::shared_ptr<int> paints = CountPanePaints(frame);
   int paintsAtStart = 0, paintsAtClick = 0;
-  std::function<void(wxWindow*)> count = [&](wxWindow* w) {
-    w->Bind(wxEVT_PAINT, [paints](wxPaintEvent& e) {
-      ++*paints;
-      e.Skip();
-    });
-    for (wxWindow* child : w->GetChildren()) count(child);
-  };
-  for (wxWindow* child : frame->GetChildren()) {
-    if (dynamic_cast<wxSplitterWindow*>(child) != nullptr) count(child);
-  }
   Clock::time_point clicked{}, asked{};
   bool stopAsked = false;
   wxTimer click;

@@ -58,15 +58,7 @@ class SlowReads : public WorkbenchTest {
     WorkbenchTest::SetUp();
     const fs::path src = dest / "src";
     fs::create_directories(src / "later");
-    std::string bytes;
-    for (int s = 0; s < 128; ++s) {
-      char tag[32];
-      std::snprintf(tag, sizeof tag, "SLOWSECTOR%06d", s);
-      std::string sector(tag);
-      while (sector.size() < 512) sector += static_cast<char>('a' + (sector.size() * 7 + s) % 26);
-      bytes += sector;
-    }
-    WriteFile(src / "bad.bin", bytes);
+    WriteFile(src / "bad.bin", TaggedSectors(128, 512));
     WriteFile(src / "later" / "small.txt", "small\n");
     const fs::path disk = MakeDiskOf(src, dest / "disk");
     const std::string image = ReadFile(disk);
@@ -99,17 +91,7 @@ class SlowReads : public WorkbenchTest {
 TEST_F(SlowReads, StopActsWithinOneFailingReadAndTheWindowRepaintsBetweenThem) {
   const fs::path out = dest / "out";
   fs::create_directories(out);
-  auto paints = std::make_shared<int>(0);
-  std::function<void(wxWindow*)> count = [&](wxWindow* w) {
-    w->Bind(wxEVT_PAINT, [paints](wxPaintEvent& e) {
-      ++*paints;
-      e.Skip();
-    });
-    for (wxWindow* child : w->GetChildren()) count(child);
-  };
-  for (wxWindow* child : frame->GetChildren()) {
-    if (dynamic_cast<wxSplitterWindow*>(child) != nullptr) count(child);
-  }
+  const std::shared_ptr<int> paints = CountPanePaints(frame);
   int paintsAtStart = 0, paintsAtClick = 0, failuresAtClick = 0;
   Clock::time_point started{}, clicked{}, asked{}, ended{};
   bool stopAsked = false;
