@@ -255,19 +255,35 @@ CLinuxDrive::FileRecovery::InodeVerdict CLinuxDrive::FileRecovery::ReadInode() {
 }
 
 bool CLinuxDrive::FileRecovery::CreateTarget() {
-  // Most targets are new: creating the file exclusively is also the test of whether the name is taken.
-  if (!file_.CreateNew(dirFd_, target_) && errno == EEXIST &&
-      d_.SettleNameClash(dirFd_, dirPath_, entry_.inode, target_) == ClashAnswer::kSkip) {
-    outcome_ = Outcome::kSkipped;
-    return false;
+  // Most targets are new: creating the file exclusively is also the test of whether the name is
+  // taken. Nothing that holds the name is opened: Overwrite replaces the name, and a renamed
+  // target is created exclusively too.
+  bool created = file_.CreateNew(dirFd_, target_);
+  if (!created && errno == EEXIST) {
+    switch (d_.SettleNameClash(dirFd_, dirPath_, entry_.inode, target_)) {
+      case ClashAnswer::kSkip:
+        outcome_ = Outcome::kSkipped;
+        return false;
+      case ClashAnswer::kRenamed:
+        created = file_.CreateNew(dirFd_, target_);
+        break;
+      case ClashAnswer::kWriteOver:
+        created = file_.Replace(dirFd_, target_);
+        break;
+    }
   }
+  const int error = errno;
   Started();
-  if (!file_.IsOpen() && !file_.Replace(dirFd_, target_)) {
+  if (created) return true;
+  if (error == EISDIR) {
+    // A folder of the name, and what it holds, stay as they are.
+    Log(nullptr, "Name taken by a folder, which is left as it is: file not recovered", "Name taken by a folder",
+        kIconEvent);
+  } else {
     Log(nullptr, "Disk write error, file could not be created", "Error creating file", kIconEvent);
-    outcome_ = Outcome::kNotRecovered;
-    return false;
   }
-  return true;
+  outcome_ = Outcome::kNotRecovered;
+  return false;
 }
 
 bool CLinuxDrive::FileRecovery::CopyBlocks() {
