@@ -119,6 +119,60 @@ TEST_F(RecoveryUnread, AnInodeThatCannotBeReadIsAFailedRead) {
   }
 }
 
+// A live entry whose inode is empty (a table sector of zeros, as a rescued image holds for a bad
+// sector) or free (no link counts it) tells nothing of its file: it is not written as an empty
+// file under "Completed" nor with the blocks a free inode still names, but says why in its row, is
+// counted by the end rows, and keeps its mark.
+TEST_F(RecoveryUnread, AnEntryWhoseInodeIsEmptyOrFreeIsNotRecovered) {
+  for (const std::uint8_t type : {kRecoverAll, kRecoverMarked}) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    std::string live, far;
+    TinyExt2 fs = Tree(live, far);
+    fs.Record(40, 60, 40, 20, "far.txt", 1);
+    fs.Record(40, 80, 14, 1024 - 80, "gone.txt", 1);
+    std::fill_n(fs.bytes.begin() + static_cast<std::ptrdiff_t>(fs.InodeAt(40)), 128, 0);
+    Put(fs, 110, "stale");
+    fs.SetInode(14, 0x81A4, 5, {110}, 1300000000);
+    PutLe16(fs.bytes, fs.InodeAt(14) + 26, 0);           // i_links_count
+    PutLe32(fs.bytes, fs.InodeAt(14) + 20, 1300000100);  // i_dtime
+    OpenedDrive d(fs.bytes);
+    d.Build();
+    if (type == kRecoverMarked) {
+      for (auto& e : d.host.entries) {
+        if (!e.IsFolder()) e.check = marks::Mark::Marked;
+      }
+      d.host.markedFiles = 4;
+    }
+    const fs::path out = dest / std::to_string(type);
+    fs::create_directories(out);
+    ASSERT_EQ(RecoverFiles(d.host, d.drive, type, out.string()), 1);
+    EXPECT_EQ(ReadFile(out / "#Root/live.txt"), live);
+    EXPECT_TRUE(fs::exists(out / "#Root/empty"));
+    EXPECT_FALSE(fs::exists(out / "#Root/far.txt"));
+    EXPECT_FALSE(fs::exists(out / "#Root/gone.txt"));
+    EXPECT_EQ(RowsOf(d.host.log, out.string() + "/#Root/far.txt"),
+              (std::vector<std::string>{
+                  "Inode 40 is empty, its size, times and data are not known: file not recovered|Inode empty",
+                  "File not recovered|Not recovered"}));
+    EXPECT_EQ(RowsOf(d.host.log, out.string() + "/#Root/gone.txt"),
+              (std::vector<std::string>{
+                  "Inode 14 is free, its size, times and data are not known: file not recovered|Inode free",
+                  "File not recovered|Not recovered"}));
+    const auto texts = Texts(d.host.log);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "Recovery incomplete, 2 file(s) not recovered: their inodes are empty or free");
+    EXPECT_EQ(texts.back(), "Process completed, 2 file(s) recovered, 2 not recovered");
+    EXPECT_EQ(d.host.log.back().icon, kIconEvent);
+    if (type == kRecoverMarked) {
+      for (const auto& e : d.host.entries) {
+        if (e.IsFolder()) continue;
+        EXPECT_EQ(e.check, e.inode == 40 || e.inode == 14 ? marks::Mark::Marked : marks::Mark::Unmarked) << e.name;
+      }
+      EXPECT_EQ(d.host.markedFiles, 2);
+    }
+  }
+}
+
 // A live file of 0 bytes is written as an empty file with its times, by Recover All and by
 // Recover Selected; a file kept in extents of 0 bytes (as ext4 makes them) too.
 TEST_F(RecoveryUnread, EmptyLiveFilesAreWrittenWithTheirTimes) {
