@@ -296,7 +296,9 @@ TEST_F(RecoveryUnread, DeletedFilesWithoutDataEndWithOneRowAndTheEndRow) {
 // The inode's block count (i_blocks) is evidence: blocks it counts that the map no longer names,
 // where the map has holes inside the size, are lost data (a zeroed or cleared indirect block), and
 // the file is incomplete with a row and keeps its mark. Holes it does not count (sparse files), an
-// extended-attribute block, huge_file's count in blocks and blocks past the size are no loss.
+// extended-attribute block, huge_file's count in blocks and blocks the map holds past the size (a
+// sparse file allocated ahead of its size, as fallocate leaves it) are no loss; a pointer lost past
+// the size still is, and a map past the size that cannot be read claims nothing.
 TEST_F(RecoveryUnread, BlocksTheInodeCountsButItsMapNoLongerNamesAreLostData) {
   struct Case {
     const char* what;
@@ -307,7 +309,9 @@ TEST_F(RecoveryUnread, BlocksTheInodeCountsButItsMapNoLongerNamesAreLostData) {
     bool clearIndirect = false;    // the inode's single-indirect pointer cleared
     bool hugeFile = false;         // huge_file, and the inode counts in blocks
     std::uint32_t size = 20 * 1024;
-    std::uint64_t missing = 0;  // blocks the row names; 0: the file is whole
+    std::uint64_t missing = 0;      // blocks the row names; 0: the file is whole
+    bool clearLast = false;         // the last pointer of block 200 cleared
+    std::uint32_t failSectors = 0;  // the sectors of block 200 that cannot be read, from its first
   } cases[] = {
       {"sound", 21 * 2},
       {"sparse", 20 * 2, true},
@@ -318,6 +322,13 @@ TEST_F(RecoveryUnread, BlocksTheInodeCountsButItsMapNoLongerNamesAreLostData) {
       {"indirect pointer cleared", 21 * 2, false, false, false, true, false, 20 * 1024, 8},
       {"sparse, indirect block zeroed", 20 * 2, true, false, true, false, false, 20 * 1024, 8},
       {"huge_file, indirect block zeroed", 21, false, false, true, false, true, 20 * 1024, 8},
+      {"sparse, blocks past the size", 20 * 2, true, false, false, false, false, 16 * 1024},
+      {"sparse, only blocks past the size under the indirect block", 20 * 2, true, false, false, false, false,
+       12 * 1024},
+      {"sparse, a pointer past the size cleared", 20 * 2, true, false, false, false, false, 16 * 1024, 1, true},
+      {"sparse, a sector of the map past the size unreadable", 20 * 2, true, false, false, false, false, 12 * 1024, 0,
+       false, 1},
+      {"sparse, the map past the size unreadable", 20 * 2, true, false, false, false, false, 12 * 1024, 0, false, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -330,19 +341,22 @@ TEST_F(RecoveryUnread, BlocksTheInodeCountsButItsMapNoLongerNamesAreLostData) {
     std::vector<std::uint32_t> pointers;
     for (std::uint32_t b = 150; b < 162; ++b) pointers.push_back(b);
     pointers.push_back(c.clearIndirect ? 0 : 200);
-    for (std::uint32_t k = 0; k < 8 && !c.zeroIndirect; ++k) PutLe32(fs.bytes, 200 * 1024 + 4 * k, 162 + k);
+    for (std::uint32_t k = 0; k < (c.clearLast ? 7u : 8u) && !c.zeroIndirect; ++k) {
+      PutLe32(fs.bytes, 200 * 1024 + 4 * k, 162 + k);
+    }
     std::string want = data.substr(0, c.size);
     if (c.hole) {
       pointers[3] = 0;
       std::fill_n(want.begin() + 3 * 1024, 1024, '\0');
     }
-    if (c.missing != 0) std::fill(want.begin() + 12 * 1024, want.end(), '\0');
+    if (c.missing != 0 && !c.clearLast) std::fill(want.begin() + 12 * 1024, want.end(), '\0');
     fs.SetInode(14, 0x81A4, c.size, pointers, 1300000000, c.hugeFile ? kInodeHugeFileFlag : 0);
     PutLe32(fs.bytes, fs.InodeAt(14) + 28, c.sectorsCounted);
     if (c.attributeBlock) PutLe32(fs.bytes, fs.InodeAt(14) + 104, 250);
     if (c.hugeFile) PutLe32(fs.bytes, 1024 + 100, 0x0008);
     OpenedDrive d(fs.bytes);
     d.Build();
+    for (std::uint32_t k = 0; k < c.failSectors; ++k) FailSector(*d.disk, 200 * 2 + k);
     for (auto& e : d.host.entries) {
       if (e.inode == 14) e.check = marks::Mark::Marked;
     }
