@@ -10,17 +10,22 @@
 
 namespace platform {
 
-bool OutputFile::CreateNew(int dirFd, const std::string& name) { return Open(dirFd, name, O_EXCL); }
-
-bool OutputFile::Replace(int dirFd, const std::string& name) { return Open(dirFd, name, O_TRUNC); }
-
-bool OutputFile::Open(int dirFd, const std::string& name, int flags) {
+bool OutputFile::CreateNew(int dirFd, const std::string& name) {
   Discard();
-  fd_ = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | flags, 0644);
+  fd_ = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd_ < 0) return false;
   dirFd_ = dirFd;
   name_ = name;
   return true;
+}
+
+bool OutputFile::Replace(int dirFd, const std::string& name) {
+  Discard();
+  // Removing the name, not emptying the file, is what keeps a hard link's other names whole. Should
+  // something take the name again before the create, the create fails rather than opening it.
+  // (Linux refuses to unlink a folder with EISDIR.)
+  if (::unlinkat(dirFd, name.c_str(), 0) != 0 && errno != ENOENT) return false;
+  return CreateNew(dirFd, name);
 }
 
 bool OutputFile::WriteAt(const std::uint8_t* data, std::size_t n, std::uint64_t at) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,7 +64,7 @@ TEST_F(OutputFileTest, StaysOnlyWhenCommitted) {
   EXPECT_FALSE(fs::exists(dir_ / "discarded"));
 }
 
-TEST_F(OutputFileTest, NewOnlyRefusesATakenNameThatReplaceEmpties) {
+TEST_F(OutputFileTest, NewOnlyRefusesATakenNameThatReplaceTakesOver) {
   { std::ofstream(dir_ / "taken") << "old contents"; }
   platform::OutputFile file;
   errno = 0;
@@ -77,10 +78,47 @@ TEST_F(OutputFileTest, NewOnlyRefusesATakenNameThatReplaceEmpties) {
   EXPECT_TRUE(file.Commit());
   EXPECT_EQ(Contents("taken"), "new");
 
-  // Never through a link.
+  // A link is replaced as a name, never written through.
   fs::create_symlink(dir_ / "taken", dir_ / "link");
-  EXPECT_FALSE(file.Replace(dirFd_, "link"));
+  ASSERT_TRUE(file.Replace(dirFd_, "link"));
+  ASSERT_TRUE(Write(file, "mine", 0));
+  EXPECT_TRUE(file.Commit());
+  EXPECT_FALSE(fs::is_symlink(dir_ / "link"));
+  EXPECT_EQ(Contents("link"), "mine");
   EXPECT_EQ(Contents("taken"), "new");
+}
+
+// What holds the name is never opened: a file with another name elsewhere (a hard link) keeps its
+// bytes, a FIFO is not opened (that would wait for a reader), a folder stays as it is.
+TEST_F(OutputFileTest, ReplaceWritesIntoNothingThatIsThere) {
+  const fs::path outside = dir_ / "outside";
+  fs::create_directories(outside);
+  { std::ofstream(outside / "precious") << "keep"; }
+  fs::create_hard_link(outside / "precious", dir_ / "hard");
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  // A reader, so that a writer's open of the FIFO goes through and fails the test instead of hanging it.
+  const int reader = ::open((dir_ / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  fs::create_directories(dir_ / "folder" / "inside");
+  for (const char* name : {"hard", "fifo"}) {
+    SCOPED_TRACE(name);
+    platform::OutputFile file;
+    EXPECT_FALSE(file.CreateNew(dirFd_, name));
+    ASSERT_TRUE(file.Replace(dirFd_, name));
+    ASSERT_TRUE(Write(file, "new", 0));
+    EXPECT_TRUE(file.Commit());
+    EXPECT_TRUE(fs::is_regular_file(dir_ / name));
+    EXPECT_EQ(Contents(name), "new");
+  }
+  EXPECT_EQ(Contents("outside/precious"), "keep");
+  EXPECT_EQ(fs::hard_link_count(outside / "precious"), 1u);
+  ::close(reader);
+
+  platform::OutputFile file;
+  errno = 0;
+  EXPECT_FALSE(file.Replace(dirFd_, "folder"));
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder" / "inside"));
 }
 
 TEST_F(OutputFileTest, AFailedCloseCountsAsNotWritten) {

@@ -120,7 +120,10 @@ void CreateImage(CCDReader& reader, const std::string& pathName, const std::stri
       return;
     }
   }
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // Overwrite replaces the name: nothing that holds it is opened or written into (a FIFO would
+  // wait for a reader, a file linked from elsewhere would change there too).
+  if (exists) ::unlink(path.c_str());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     frame.GetPrompts().MessageBox("Unable to create/Open file for storing image", "System Error", CdButtons::Ok);
     frame.busy = 0;

@@ -190,9 +190,14 @@ TEST_F(ImageFixture, StopEndsTheCopyWithATrailer) {
   EXPECT_EQ(host.log.back().text, "Aborted, user intervention");
 }
 
-TEST_F(ImageFixture, OverwriteOnlyWhenAnswered) {
+// Overwrite replaces the name, never writing into the file: one that has another name outside the
+// folder (a hard link planted there) keeps its bytes.
+TEST_F(ImageFixture, OverwriteOnlyWhenAnsweredAndOnlyOfTheName) {
   const fs::path target = dir / "old.cd";
-  std::ofstream(target, std::ios::binary) << std::string(100 * 2048, 'x');
+  const fs::path outside = dir / "outside" / "precious";
+  fs::create_directories(outside.parent_path());
+  std::ofstream(outside, std::ios::binary) << std::string(100 * 2048, 'x');
+  fs::create_hard_link(outside, target);
   for (int answer : {0, 1}) {
     CdHeadlessHost host;
     UseDevice(host, StandardImage(true).bytes);
@@ -202,6 +207,7 @@ TEST_F(ImageFixture, OverwriteOnlyWhenAnswered) {
     EXPECT_EQ(host.busy, 0);
   }
   EXPECT_EQ(ReadFile(target).substr(40 * 2048, 25), std::string(kImageSignature, 25));
+  EXPECT_EQ(ReadFile(outside), std::string(100 * 2048, 'x'));
 }
 
 TEST_F(ImageFixture, NeverWritesOverTheSourceItReads) {

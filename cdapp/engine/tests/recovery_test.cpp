@@ -775,6 +775,37 @@ TEST(RecoveryNames, AFolderAndAFileOfOneNameAreBothWritten) {
   }
 }
 
+// A file of the name is written over by replacing the name, never by writing into the file: one
+// that has another name outside the destination (a hard link planted there) keeps its bytes. A
+// FIFO of the name is never opened (that would wait for a reader): the file goes under a copy name.
+TEST(RecoveryNames, AFileOfTheNameIsReplacedNotWrittenInto) {
+  TestImage img(50);
+  img.Descriptor(16, 2, 20, 2048);
+  img.Terminator(17);
+  const auto u = [](const std::string& s) { return TestImage::Ucs2(s); };
+  img.Directory(20, 20, {{u("linked.txt;1"), 30, 7, false}, {u("pipe.txt;1"), 31, 5, false}});
+  for (std::uint32_t s = 30; s <= 31; ++s) img.Fill(s, 12, static_cast<std::uint8_t>(s));
+  CdHeadlessHost host;
+  UseDevice(host, img.bytes);
+  OpenDriveCommand(host.reader);
+  const ScratchDestination scratch("planted");
+  const ScratchDestination outside("outside");
+  const fs::path& dest = scratch.path;
+  fs::create_directories(dest / "Root");
+  std::ofstream(outside.path / "precious") << "keep";
+  fs::create_hard_link(outside.path / "precious", dest / "Root/linked.txt");
+  ASSERT_EQ(::mkfifo((dest / "Root/pipe.txt").c_str(), 0600), 0);
+  RecoverFiles(host.reader, dest.string(), kRecoverAll);
+  EXPECT_EQ(ReadFile(outside.path / "precious"), "keep");
+  EXPECT_EQ(ReadFile(dest / "Root/linked.txt"), Bytes(img, 30, 7));
+  EXPECT_EQ(ReadFile(dest / "Root/Copy_31_pipe.txt"), Bytes(img, 31, 5));
+  struct stat st {};
+  ASSERT_EQ(::lstat((dest / "Root/pipe.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(host.log.back().text, "Saved 2 Files in 1 Dirs");
+  EXPECT_EQ(host.log.back().status, "Process Completed");
+}
+
 // The destination's Root is a link to another folder, or a plain file: nothing is written, through
 // the link or anywhere, the folder has a row that names it and says why, no folder is counted as
 // saved, and the end row is not a success. Both for a disc of files and one of empty folders.

@@ -1,10 +1,16 @@
 // The small dialogs' texts, control ids and the decisions each button writes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "controls/wx/command_ids.h"
 #include "linux_gui_support.h"
@@ -113,6 +119,33 @@ TEST_F(Dialogs, ScanFileExistsRenameAddsTheExtension) {
     EXPECT_EQ(app.scanFileExists, b.decision);
   }
   EXPECT_EQ(std::string(app.newName), (dir / "HardDrv0_LogDrv0_Scan.DAT").string());
+}
+
+// A FIFO named like the proposed scan file takes that name, and the dialog opens at once: nothing
+// that holds a name is opened to test it (a FIFO's open would wait for a writer for good).
+TEST_F(Dialogs, ScanFileExistsProposesPastAFifoAtOnce) {
+  const std::string path = (dir / "x.DAT").string();
+  WriteFile(path, "x");
+  const fs::path fifo = dir / "HardDrv0_LogDrv0_Scan.DAT";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Should the test of the name open the FIFO, a writer lets it go after 3 s, and the time shows it.
+  std::atomic<bool> shown{false};
+  std::thread release([&] {
+    for (int i = 0; i < 30 && !shown; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!shown) ::close(::open(fifo.c_str(), O_RDWR | O_NONBLOCK));
+  });
+  const auto start = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration waited{};
+  wxTEST_DIALOG(RunScanFileExistsDlg(nullptr, path, 0, 0), Press(1021, [&](wxDialog* dlg) {
+                  waited = std::chrono::steady_clock::now() - start;
+                  shown = true;
+                  auto* edit = wxDynamicCast(dlg->FindWindow(1020), wxTextCtrl);
+                  ASSERT_NE(edit, nullptr);
+                  EXPECT_EQ(edit->GetValue(), (dir / "HardDrv0_LogDrv0_Scan1").string());
+                }));
+  shown = true;
+  release.join();
+  EXPECT_LT(waited, std::chrono::seconds(2));
 }
 
 TEST_F(Dialogs, CautionAndConfirmationTexts) {

@@ -13,22 +13,34 @@ namespace ext2 {
 
 // One walk over an inode's pointers. A folder's walk lists data blocks up to the first zero
 // pointer; a file's walk keeps each data block's place in the file, so that zero pointers are holes.
+// A file's walk ends at the last place of its size, unless the size holds holes and the inode counts
+// more blocks than the walk has met: then it goes on past the size, counting the blocks it meets
+// there (allocated ahead of the size, as fallocate leaves them) until it has met them all, so that
+// they are not taken for data lost from the holes.
 struct CLinuxDrive::BlockWalk {
   std::vector<std::uint32_t>* list = nullptr;           // folder walk: the blocks
   std::vector<std::uint32_t>* unreadable = nullptr;     // folder walk: indirect blocks that could not be read
   std::vector<std::uint64_t>* unreadSectors = nullptr;  // folder walk: sectors of indirect blocks read in part
   FileBlocks* file = nullptr;                           // file walk: the runs of data blocks, by place in the file
   std::uint64_t limit = 0;       // blocks taken at most: data blocks, and in a file walk the indirect blocks read too
-  std::uint64_t fileBlocks = 0;  // file walk: places inside the size; the walk ends at the last one
+  std::uint64_t fileBlocks = 0;  // file walk: places inside the size
+  std::uint64_t counted = 0;     // file walk: the blocks the inode counts (i_blocks)
   std::unordered_set<std::uint32_t> indirectRead;
   std::uint64_t taken = 0;
   std::uint64_t position = 0;    // file walk: the place of the next pointer
-  std::uint64_t dataBlocks = 0;  // data blocks taken
+  std::uint64_t dataBlocks = 0;  // data blocks taken, past the size too
+  std::uint64_t insideData = 0;  // file walk: data blocks inside the size
   std::uint64_t mapBlocks = 0;   // indirect blocks read, whole or in part
+  bool pastSizeUnknown = false;  // file walk: a part of the map past the size could not be read, or loops
   bool stopped = false;
 
   bool Holes() const { return file != nullptr; }
-  bool Full() const { return stopped || taken >= limit || (Holes() && position >= fileBlocks); }
+  bool PastSize() const { return Holes() && position >= fileBlocks; }
+  bool Full() const {
+    if (stopped || taken >= limit) return true;
+    if (!PastSize()) return false;
+    return insideData >= fileBlocks || counted <= dataBlocks + mapBlocks || pastSizeUnknown;
+  }
   void Data(std::uint32_t block) {
     ++taken;
     ++dataBlocks;
@@ -36,6 +48,11 @@ struct CLinuxDrive::BlockWalk {
       list->push_back(block);
       return;
     }
+    if (PastSize()) {  // the inode's, but no byte of the file
+      ++position;
+      return;
+    }
+    ++insideData;
     auto& runs = file->runs;
     if (!runs.empty() && runs.back().position + runs.back().count == position &&
         runs.back().block + runs.back().count == block) {
@@ -84,17 +101,19 @@ CLinuxDrive::FileBlocks CLinuxDrive::GetFileBlockList(const InodeCopy& inode, st
   walk.file = &blocks;
   walk.limit = BlockCount();
   walk.fileBlocks = BlockSize() == 0 ? 0 : size / BlockSize() + (size % BlockSize() != 0 ? 1 : 0);
+  if (sectorsPerBlock != 0) walk.counted = CountedBlocks(inode, roCompatFeatures, sectorsPerBlock);
   WalkInodePointers(inode, walk);
   // Reaching the bound before the last place of the size leaves the rest unknown.
   if (walk.taken >= walk.limit && walk.position < walk.fileBlocks) blocks.cut = true;
   // The inode counts its data and map blocks, never its holes: a map that yields fewer, with holes
-  // inside the size, lost pointers there (a zeroed indirect block or pointer). A map that could not
-  // be read whole already says so; blocks past the size are not walked, and are not missed.
-  if (!blocks.cut && blocks.unreadIndirect.empty() && blocks.unreadMapSectors.empty() && sectorsPerBlock != 0) {
-    const std::uint64_t counted = CountedBlocks(inode, roCompatFeatures, sectorsPerBlock);
+  // inside the size, lost pointers there (a zeroed indirect block or pointer). The blocks met past
+  // the size are the map's too. A map that could not be read whole already says so inside the
+  // size; past it, what could not be read may hold the blocks counted, and nothing is claimed.
+  if (!blocks.cut && blocks.unreadIndirect.empty() && blocks.unreadMapSectors.empty() && !walk.pastSizeUnknown &&
+      sectorsPerBlock != 0) {
     const std::uint64_t yielded = walk.dataBlocks + walk.mapBlocks;
-    const std::uint64_t holes = walk.fileBlocks - std::min(walk.fileBlocks, walk.dataBlocks);
-    if (counted > yielded) blocks.missing = std::min(counted - yielded, holes);
+    const std::uint64_t holes = walk.fileBlocks - std::min(walk.fileBlocks, walk.insideData);
+    if (walk.counted > yielded) blocks.missing = std::min(walk.counted - yielded, holes);
   }
   return blocks;
 }
@@ -138,7 +157,9 @@ void CLinuxDrive::WalkIndirectBlock(std::uint32_t block, int level, BlockWalk& w
   for (int l = 1; l < level; ++l) covered *= BlockSize() / 4;
   const std::uint64_t under = covered * (BlockSize() / 4);
   if (!walk.indirectRead.insert(block).second) {
-    if (walk.Holes()) {
+    if (walk.PastSize()) {
+      walk.pastSizeUnknown = true;
+    } else if (walk.Holes()) {
       walk.file->cut = true;
       walk.Skip(under);
     }
@@ -149,7 +170,9 @@ void CLinuxDrive::WalkIndirectBlock(std::uint32_t block, int level, BlockWalk& w
   const std::uint64_t first = static_cast<std::uint64_t>(block) * sectorsPerBlock;
   const BlockSectors read = ReadBlockSectors(*this, first, sectorsPerBlock, buffer.data());
   if (read.Unread()) {
-    if (walk.Holes()) {
+    if (walk.PastSize()) {
+      walk.pastSizeUnknown = true;  // no byte of the file lies under it
+    } else if (walk.Holes()) {
       walk.file->unreadIndirect.push_back(block);
       walk.Skip(under);
     } else if (walk.unreadable != nullptr) {
@@ -161,6 +184,10 @@ void CLinuxDrive::WalkIndirectBlock(std::uint32_t block, int level, BlockWalk& w
   platform::ByteReader r(buffer.data(), buffer.size());
   for (std::size_t at = 0; at + 4 <= buffer.size() && !walk.Full(); at += 4) {
     const auto sector = static_cast<std::uint32_t>(at / kSectorSize);
+    if (!read.Good(sector) && walk.PastSize()) {
+      walk.pastSizeUnknown = true;  // entries past the size: no byte of the file is lost with them
+      continue;
+    }
     if (!read.Good(sector)) {
       // The entry is lost: its places have no known data. The sector is named once the walk
       // reaches it, so that one holding only unused entries past the size costs nothing.

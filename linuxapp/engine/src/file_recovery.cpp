@@ -14,6 +14,7 @@
 #include "ext2engine/entry_list.h"
 #include "ext2engine/ext2_layout.h"
 #include "ext2engine/linux_drive.h"
+#include "platform/byte_reader.h"
 #include "platform/output_file.h"
 
 namespace ext2 {
@@ -21,6 +22,14 @@ namespace ext2 {
 namespace {
 
 constexpr std::size_t kWriteChunk = 1 << 20;
+
+// Why the inode INODE, read whole, holds no live file: empty (no kind of file: zeroed, or never
+// used) or free (no link counts it); null when it is in use.
+const char* NotInUse(const InodeCopy& inode) {
+  if ((inode.mode & kModeTypeMask) == 0) return "empty";
+  if (platform::ByteReader(inode.raw, sizeof inode.raw).Le16(kInoLinks) == 0) return "free";
+  return nullptr;
+}
 
 }  // namespace
 
@@ -203,11 +212,15 @@ CLinuxDrive::FileRecovery::InodeVerdict CLinuxDrive::FileRecovery::ReadInode() {
   bool inodeUnread = false;
   std::uint64_t unreadSector = 0;
   const bool haveRecord = d_.ReadInodeRecord(entry_.inode, record_, &inodeUnread, &unreadSector);
-  fastLink_ = haveRecord && !inodeUnread && IsFastSymlink(record_);
+  // A live entry names a file only through an inode in use: an empty or free one tells nothing of
+  // it (its size, times and blocks are not the file's, or not there).
+  const char* notInUse =
+      haveRecord && !inodeUnread && entry_.deleted == 0 && folderDeleted_ == 0 ? NotInUse(record_) : nullptr;
+  fastLink_ = haveRecord && !inodeUnread && notInUse == nullptr && IsFastSymlink(record_);
   const bool extents = haveRecord && !inodeUnread && size_ != 0 && !fastLink_ && KeptInExtents(record_);
   // A size past what the block map addresses is no size of this drive (a damaged or forged inode).
   const bool beyondMap = !fastLink_ && size_ > d_.LargestMappedSize();
-  const bool readBlocks = haveRecord && !inodeUnread && !fastLink_ && !extents && !beyondMap;
+  const bool readBlocks = haveRecord && !inodeUnread && notInUse == nullptr && !fastLink_ && !extents && !beyondMap;
   if (readBlocks) blocks_ = d_.GetFileBlockList(record_, size_);
   std::string refused;
   if (!haveRecord) {
@@ -219,6 +232,10 @@ CLinuxDrive::FileRecovery::InodeVerdict CLinuxDrive::FileRecovery::ReadInode() {
                   entry_.inode, static_cast<unsigned long long>(d_.firstSector + unreadSector));
     refused = text;
     notRecovered_ = &d_.unreadInodeFiles;
+  } else if (notInUse != nullptr) {
+    refused = "Inode " + std::to_string(entry_.inode) + " is " + notInUse +
+              ", its size, times and data are not known: file not recovered";
+    notRecovered_ = &d_.unknownInodeFiles;
   } else if (extents) {
     refused = "File kept in extents, which are not read: file not recovered";
     notRecovered_ = &d_.extentFiles;
@@ -245,29 +262,45 @@ CLinuxDrive::FileRecovery::InodeVerdict CLinuxDrive::FileRecovery::ReadInode() {
   }
   if (refused.empty()) return InodeVerdict::kUsable;
   Started();
-  Log(nullptr, refused.c_str(),
-      inodeUnread ? "Error reading inode"
-      : extents   ? "Not read"
-                  : "Error reading file",
-      kIconEvent);
+  const std::string status = inodeUnread           ? "Error reading inode"
+                             : notInUse != nullptr ? std::string("Inode ") + notInUse
+                             : extents             ? "Not read"
+                                                   : "Error reading file";
+  Log(nullptr, refused.c_str(), status.c_str(), kIconEvent);
   outcome_ = Outcome::kNotRecovered;
   return InodeVerdict::kRefused;
 }
 
 bool CLinuxDrive::FileRecovery::CreateTarget() {
-  // Most targets are new: creating the file exclusively is also the test of whether the name is taken.
-  if (!file_.CreateNew(dirFd_, target_) && errno == EEXIST &&
-      d_.SettleNameClash(dirFd_, dirPath_, entry_.inode, target_) == ClashAnswer::kSkip) {
-    outcome_ = Outcome::kSkipped;
-    return false;
+  // Most targets are new: creating the file exclusively is also the test of whether the name is
+  // taken. Nothing that holds the name is opened: Overwrite replaces the name, and a renamed
+  // target is created exclusively too.
+  bool created = file_.CreateNew(dirFd_, target_);
+  if (!created && errno == EEXIST) {
+    switch (d_.SettleNameClash(dirFd_, dirPath_, entry_.inode, target_)) {
+      case ClashAnswer::kSkip:
+        outcome_ = Outcome::kSkipped;
+        return false;
+      case ClashAnswer::kRenamed:
+        created = file_.CreateNew(dirFd_, target_);
+        break;
+      case ClashAnswer::kWriteOver:
+        created = file_.Replace(dirFd_, target_);
+        break;
+    }
   }
+  const int error = errno;
   Started();
-  if (!file_.IsOpen() && !file_.Replace(dirFd_, target_)) {
+  if (created) return true;
+  if (error == EISDIR) {
+    // A folder of the name, and what it holds, stay as they are.
+    Log(nullptr, "Name taken by a folder, which is left as it is: file not recovered", "Name taken by a folder",
+        kIconEvent);
+  } else {
     Log(nullptr, "Disk write error, file could not be created", "Error creating file", kIconEvent);
-    outcome_ = Outcome::kNotRecovered;
-    return false;
   }
-  return true;
+  outcome_ = Outcome::kNotRecovered;
+  return false;
 }
 
 bool CLinuxDrive::FileRecovery::CopyBlocks() {

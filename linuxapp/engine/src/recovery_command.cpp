@@ -41,6 +41,8 @@ void LogRecoveryEnd(FrameServices& frame, const CLinuxDrive& drive, bool stopped
   }
   CountRow(frame, "Recovery incomplete, %u file(s) not recovered: their inodes cannot be read", drive.unreadInodeFiles,
            kIconAborted);
+  CountRow(frame, "Recovery incomplete, %u file(s) not recovered: their inodes are empty or free",
+           drive.unknownInodeFiles, kIconAborted);
   CountRow(frame, "Recovery incomplete, %u file(s) kept in extents not recovered: extents are not read",
            drive.extentFiles, kIconAborted);
   CountRow(frame, "Recovery incomplete, %u file(s) written with unreadable parts as zeros", drive.incompleteFiles,
@@ -50,7 +52,7 @@ void LogRecoveryEnd(FrameServices& frame, const CLinuxDrive& drive, bool stopped
            drive.dataGoneFiles, kIconEvent);
   CountRow(frame, "%u marked file(s) left out by the file filters, still marked", drive.filteredOutFiles, kIconEvent);
   const std::uint32_t notRecovered =
-      drive.unwrittenFiles + drive.unreadInodeFiles + drive.extentFiles + drive.dataGoneFiles;
+      drive.unwrittenFiles + drive.unreadInodeFiles + drive.unknownInodeFiles + drive.extentFiles + drive.dataGoneFiles;
   char text[160];
   std::snprintf(text, sizeof text, "%s, %u file(s) recovered, %u not recovered",
                 stopped ? "Recovery stopped" : "Process completed", drive.writtenFiles, notRecovered);
@@ -79,6 +81,7 @@ int RecoverFiles(FrameServices& frame, CLinuxDrive& drive, std::uint8_t type, co
   drive.unwrittenFiles = 0;
   drive.incompleteFiles = 0;
   drive.unreadInodeFiles = 0;
+  drive.unknownInodeFiles = 0;
   drive.extentFiles = 0;
   drive.dataGoneFiles = 0;
   drive.writtenFiles = 0;

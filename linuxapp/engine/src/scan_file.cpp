@@ -1,6 +1,8 @@
 // The scan-information file's header and records: encoding and decoding.
 #include "ext2engine/scan_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -258,11 +260,11 @@ std::string ProposeScanFileName(const std::string& path, std::uint8_t diskIndex,
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string base =
       folder + "HardDrv" + std::to_string(diskIndex) + "_LogDrv" + std::to_string(driveIndex) + "_Scan";
+  // A name is taken by whatever holds it, opened by none: a FIFO's open would wait for a writer,
+  // and a file that cannot be read is still there.
   auto taken = [](const std::string& name) {
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
-    return true;
+    struct stat st {};
+    return ::lstat(name.c_str(), &st) == 0;
   };
   if (!taken(base + ".DAT")) return base;
   for (unsigned k = 1;; ++k) {

@@ -1011,6 +1011,54 @@ TEST_F(Recovery, AFileWhereAFolderGoesIsANameClashAnsweredAsForFiles) {
   }
 }
 
+// Overwrite replaces a name and never writes into what holds it: a hard link to a file outside the
+// destination leaves that file as it was, a FIFO is not opened (that would wait for a reader for
+// good), and a folder where a file goes stays with what it holds; the file gets a row saying so,
+// the end rows count it, and it keeps its mark.
+TEST_F(Recovery, OverwriteReplacesNamesAndWritesIntoNothingThatIsThere) {
+  for (const FileExistsDecision answer : {FileExistsDecision::Overwrite, FileExistsDecision::OverwriteAll}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    std::string a, b;
+    OpenedDrive d(SmallTree(a, b).bytes);
+    d.Build();
+    for (auto& e : d.host.entries) e.check = marks::Mark::Marked;
+    const fs::path out = dest / std::to_string(static_cast<int>(answer));
+    const fs::path outside = dest / ("outside" + std::to_string(static_cast<int>(answer)));
+    fs::create_directories(out / "#Root/docs");
+    fs::create_directories(outside);
+    std::ofstream(outside / "precious") << "keep";
+    fs::create_hard_link(outside / "precious", out / "#Root/docs/a.txt");
+    ASSERT_EQ(::mkfifo((out / "#Root/docs/b.bin").c_str(), 0600), 0);
+    // A reader, so that a writer's open of the FIFO goes through and fails the test instead of hanging it.
+    const int reader = ::open((out / "#Root/docs/b.bin").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    fs::create_directories(out / "#Root/c.txt/inside");
+    d.host.onExists = answer;
+    ASSERT_EQ(RecoverFiles(d.host, d.drive, kRecoverMarked, out.string()), 1);
+    ::close(reader);
+    EXPECT_EQ(ReadFile(outside / "precious"), "keep");
+    EXPECT_TRUE(ReadFile(out / "#Root/docs/a.txt") == a);
+    EXPECT_TRUE(fs::is_regular_file(out / "#Root/docs/b.bin"));
+    EXPECT_TRUE(ReadFile(out / "#Root/docs/b.bin") == b);
+    EXPECT_TRUE(fs::is_directory(out / "#Root/c.txt/inside"));
+    const std::string clash = out.string() + "/#Root/c.txt";
+    const auto row =
+        std::find_if(d.host.log.begin(), d.host.log.end(), [&](const LogRow& r) { return r.text == clash; });
+    ASSERT_NE(row, d.host.log.end());
+    ASSERT_LT(row + 2, d.host.log.end());
+    EXPECT_EQ(row[1].text, "Name taken by a folder, which is left as it is: file not recovered");
+    EXPECT_EQ(row[1].status, "Name taken by a folder");
+    EXPECT_EQ(row[2].status, "Not recovered");
+    EXPECT_EQ(BeforeEndRow(d.host.log).text, "Recovery incomplete, 0 folder(s) and 1 file(s) could not be written");
+    EXPECT_EQ(d.host.log.back().text, "Process completed, 3 file(s) recovered, 1 not recovered");
+    for (const auto& e : d.host.entries) {
+      if (e.inode == 15) {
+        EXPECT_EQ(e.check, marks::Mark::Marked);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

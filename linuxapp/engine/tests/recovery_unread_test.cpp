@@ -119,6 +119,60 @@ TEST_F(RecoveryUnread, AnInodeThatCannotBeReadIsAFailedRead) {
   }
 }
 
+// A live entry whose inode is empty (a table sector of zeros, as a rescued image holds for a bad
+// sector) or free (no link counts it) tells nothing of its file: it is not written as an empty
+// file under "Completed" nor with the blocks a free inode still names, but says why in its row, is
+// counted by the end rows, and keeps its mark.
+TEST_F(RecoveryUnread, AnEntryWhoseInodeIsEmptyOrFreeIsNotRecovered) {
+  for (const std::uint8_t type : {kRecoverAll, kRecoverMarked}) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    std::string live, far;
+    TinyExt2 fs = Tree(live, far);
+    fs.Record(40, 60, 40, 20, "far.txt", 1);
+    fs.Record(40, 80, 14, 1024 - 80, "gone.txt", 1);
+    std::fill_n(fs.bytes.begin() + static_cast<std::ptrdiff_t>(fs.InodeAt(40)), 128, 0);
+    Put(fs, 110, "stale");
+    fs.SetInode(14, 0x81A4, 5, {110}, 1300000000);
+    PutLe16(fs.bytes, fs.InodeAt(14) + 26, 0);           // i_links_count
+    PutLe32(fs.bytes, fs.InodeAt(14) + 20, 1300000100);  // i_dtime
+    OpenedDrive d(fs.bytes);
+    d.Build();
+    if (type == kRecoverMarked) {
+      for (auto& e : d.host.entries) {
+        if (!e.IsFolder()) e.check = marks::Mark::Marked;
+      }
+      d.host.markedFiles = 4;
+    }
+    const fs::path out = dest / std::to_string(type);
+    fs::create_directories(out);
+    ASSERT_EQ(RecoverFiles(d.host, d.drive, type, out.string()), 1);
+    EXPECT_EQ(ReadFile(out / "#Root/live.txt"), live);
+    EXPECT_TRUE(fs::exists(out / "#Root/empty"));
+    EXPECT_FALSE(fs::exists(out / "#Root/far.txt"));
+    EXPECT_FALSE(fs::exists(out / "#Root/gone.txt"));
+    EXPECT_EQ(RowsOf(d.host.log, out.string() + "/#Root/far.txt"),
+              (std::vector<std::string>{
+                  "Inode 40 is empty, its size, times and data are not known: file not recovered|Inode empty",
+                  "File not recovered|Not recovered"}));
+    EXPECT_EQ(RowsOf(d.host.log, out.string() + "/#Root/gone.txt"),
+              (std::vector<std::string>{
+                  "Inode 14 is free, its size, times and data are not known: file not recovered|Inode free",
+                  "File not recovered|Not recovered"}));
+    const auto texts = Texts(d.host.log);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "Recovery incomplete, 2 file(s) not recovered: their inodes are empty or free");
+    EXPECT_EQ(texts.back(), "Process completed, 2 file(s) recovered, 2 not recovered");
+    EXPECT_EQ(d.host.log.back().icon, kIconEvent);
+    if (type == kRecoverMarked) {
+      for (const auto& e : d.host.entries) {
+        if (e.IsFolder()) continue;
+        EXPECT_EQ(e.check, e.inode == 40 || e.inode == 14 ? marks::Mark::Marked : marks::Mark::Unmarked) << e.name;
+      }
+      EXPECT_EQ(d.host.markedFiles, 2);
+    }
+  }
+}
+
 // A live file of 0 bytes is written as an empty file with its times, by Recover All and by
 // Recover Selected; a file kept in extents of 0 bytes (as ext4 makes them) too.
 TEST_F(RecoveryUnread, EmptyLiveFilesAreWrittenWithTheirTimes) {
@@ -242,7 +296,9 @@ TEST_F(RecoveryUnread, DeletedFilesWithoutDataEndWithOneRowAndTheEndRow) {
 // The inode's block count (i_blocks) is evidence: blocks it counts that the map no longer names,
 // where the map has holes inside the size, are lost data (a zeroed or cleared indirect block), and
 // the file is incomplete with a row and keeps its mark. Holes it does not count (sparse files), an
-// extended-attribute block, huge_file's count in blocks and blocks past the size are no loss.
+// extended-attribute block, huge_file's count in blocks and blocks the map holds past the size (a
+// sparse file allocated ahead of its size, as fallocate leaves it) are no loss; a pointer lost past
+// the size still is, and a map past the size that cannot be read claims nothing.
 TEST_F(RecoveryUnread, BlocksTheInodeCountsButItsMapNoLongerNamesAreLostData) {
   struct Case {
     const char* what;
@@ -253,7 +309,9 @@ TEST_F(RecoveryUnread, BlocksTheInodeCountsButItsMapNoLongerNamesAreLostData) {
     bool clearIndirect = false;    // the inode's single-indirect pointer cleared
     bool hugeFile = false;         // huge_file, and the inode counts in blocks
     std::uint32_t size = 20 * 1024;
-    std::uint64_t missing = 0;  // blocks the row names; 0: the file is whole
+    std::uint64_t missing = 0;      // blocks the row names; 0: the file is whole
+    bool clearLast = false;         // the last pointer of block 200 cleared
+    std::uint32_t failSectors = 0;  // the sectors of block 200 that cannot be read, from its first
   } cases[] = {
       {"sound", 21 * 2},
       {"sparse", 20 * 2, true},
@@ -264,6 +322,13 @@ TEST_F(RecoveryUnread, BlocksTheInodeCountsButItsMapNoLongerNamesAreLostData) {
       {"indirect pointer cleared", 21 * 2, false, false, false, true, false, 20 * 1024, 8},
       {"sparse, indirect block zeroed", 20 * 2, true, false, true, false, false, 20 * 1024, 8},
       {"huge_file, indirect block zeroed", 21, false, false, true, false, true, 20 * 1024, 8},
+      {"sparse, blocks past the size", 20 * 2, true, false, false, false, false, 16 * 1024},
+      {"sparse, only blocks past the size under the indirect block", 20 * 2, true, false, false, false, false,
+       12 * 1024},
+      {"sparse, a pointer past the size cleared", 20 * 2, true, false, false, false, false, 16 * 1024, 1, true},
+      {"sparse, a sector of the map past the size unreadable", 20 * 2, true, false, false, false, false, 12 * 1024, 0,
+       false, 1},
+      {"sparse, the map past the size unreadable", 20 * 2, true, false, false, false, false, 12 * 1024, 0, false, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -276,19 +341,22 @@ TEST_F(RecoveryUnread, BlocksTheInodeCountsButItsMapNoLongerNamesAreLostData) {
     std::vector<std::uint32_t> pointers;
     for (std::uint32_t b = 150; b < 162; ++b) pointers.push_back(b);
     pointers.push_back(c.clearIndirect ? 0 : 200);
-    for (std::uint32_t k = 0; k < 8 && !c.zeroIndirect; ++k) PutLe32(fs.bytes, 200 * 1024 + 4 * k, 162 + k);
+    for (std::uint32_t k = 0; k < (c.clearLast ? 7u : 8u) && !c.zeroIndirect; ++k) {
+      PutLe32(fs.bytes, 200 * 1024 + 4 * k, 162 + k);
+    }
     std::string want = data.substr(0, c.size);
     if (c.hole) {
       pointers[3] = 0;
       std::fill_n(want.begin() + 3 * 1024, 1024, '\0');
     }
-    if (c.missing != 0) std::fill(want.begin() + 12 * 1024, want.end(), '\0');
+    if (c.missing != 0 && !c.clearLast) std::fill(want.begin() + 12 * 1024, want.end(), '\0');
     fs.SetInode(14, 0x81A4, c.size, pointers, 1300000000, c.hugeFile ? kInodeHugeFileFlag : 0);
     PutLe32(fs.bytes, fs.InodeAt(14) + 28, c.sectorsCounted);
     if (c.attributeBlock) PutLe32(fs.bytes, fs.InodeAt(14) + 104, 250);
     if (c.hugeFile) PutLe32(fs.bytes, 1024 + 100, 0x0008);
     OpenedDrive d(fs.bytes);
     d.Build();
+    for (std::uint32_t k = 0; k < c.failSectors; ++k) FailSector(*d.disk, 200 * 2 + k);
     for (auto& e : d.host.entries) {
       if (e.inode == 14) e.check = marks::Mark::Marked;
     }

@@ -1,13 +1,16 @@
 // Scan-information files: the layout written, the round trip, old-layout files and hostile files.
 #include "ext2engine/scan_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <tuple>
 
 #include "ext2engine/deleted_and_lost.h"
@@ -525,6 +528,17 @@ TEST(ScanFile, ExistingFileIsWrittenOverRenamedOrLeftAsTheUserSays) {
 
   c.host.onScanExists = ScanFileExistsDecision::Rename;  // to the proposed name
   WriteBytes(dir.path / "HardDrv1_LogDrv3_Scan.DAT", old);
+  // Whatever holds a name takes it, and nothing that holds one is opened: a FIFO's open would wait
+  // for a writer, and hold up the dialog that proposes the name.
+  const fs::path fifo = dir.path / "HardDrv1_LogDrv3_Scan1.DAT";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto proposing = std::async(std::launch::async, [&] { return ProposeScanFileName(file.string(), 1, 3); });
+  const bool proposed = proposing.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+  EXPECT_TRUE(proposed) << "the proposal waits on a FIFO";
+  const int writer = proposed ? -1 : ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // lets it end
+  EXPECT_EQ(proposing.get(), (dir.path / "HardDrv1_LogDrv3_Scan2").string());
+  if (writer >= 0) ::close(writer);
+  fs::remove(fifo);
   EXPECT_EQ(ProposeScanFileName(file.string(), 1, 3), (dir.path / "HardDrv1_LogDrv3_Scan1").string());
   EXPECT_EQ(ProposeScanFileName("x.DAT", 1, 3).rfind("HardDrv1_LogDrv3_Scan", 0), 0u);
   c.drive().SaveScanInfo(file.string());

@@ -82,6 +82,7 @@ class TinyExt2 {
                 std::uint32_t time = 1000000000, std::uint32_t flags = 0) {
     const std::size_t at = InodeAt(ino);
     PutLe16(bytes, at + 0, mode);
+    PutLe16(bytes, at + 26, 1);  // one link
     PutLe32(bytes, at + 4, size);
     PutLe32(bytes, at + 8, time);
     PutLe32(bytes, at + 12, time + 1);

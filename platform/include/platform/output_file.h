@@ -16,9 +16,12 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Creates NAME below DIR_FD for writing (mode 0644, never through a link), as a new file only:
-  // false, with errno EEXIST, when the name is taken.
+  // false, with errno EEXIST, when the name is taken. Nothing that is there is ever opened: not a
+  // FIFO (its open would wait for a reader), not a device, not a file linked from elsewhere.
   bool CreateNew(int dirFd, const std::string& name);
-  // The same, writing over what is there (emptied first) when the name is taken.
+  // The same after NAME is removed, when it is taken by anything but a folder: the name is
+  // replaced, and what it named (a file that has other links, a link's target) stays untouched.
+  // A folder of the name stays too: false, with errno EISDIR.
   bool Replace(int dirFd, const std::string& name);
   bool IsOpen() const { return fd_ >= 0; }
   int Fd() const { return fd_; }
@@ -37,8 +40,6 @@ class OutputFile {
   void Discard();
 
  private:
-  bool Open(int dirFd, const std::string& name, int flags);
-
   int fd_ = -1;
   int dirFd_ = -1;
   std::string name_;

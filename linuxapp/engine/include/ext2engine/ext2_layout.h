@@ -45,6 +45,7 @@ constexpr std::size_t kInoAtime = 8;         // i_atime
 constexpr std::size_t kInoCtime = 12;        // i_ctime
 constexpr std::size_t kInoMtime = 16;        // i_mtime
 constexpr std::size_t kInoDtime = 20;        // i_dtime: non-zero once deleted
+constexpr std::size_t kInoLinks = 26;        // i_links_count, 16 bits: 0 once the inode is free
 constexpr std::size_t kInoBlocks = 28;       // i_blocks: 512-byte units held, map and attribute blocks too
 constexpr std::size_t kInoFlags = 32;        // i_flags
 constexpr std::size_t kInoBlock = 40;        // i_block: 15 block pointers, or a fast link's target text

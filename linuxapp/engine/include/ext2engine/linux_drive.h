@@ -271,9 +271,11 @@ class CLinuxDrive {
   std::uint32_t unwrittenFolders = 0;
   std::uint32_t unwrittenFiles = 0;
   std::uint32_t incompleteFiles = 0;
-  // Files not recovered because their inode could not be read, files kept in extents (not read),
-  // and deleted files whose data blocks the inode no longer records (ext3 clears them on delete).
+  // Files not recovered because their inode could not be read, or is empty or free (it tells
+  // nothing of the file), files kept in extents (not read), and deleted files whose data blocks the
+  // inode no longer records (ext3 clears them on delete).
   std::uint32_t unreadInodeFiles = 0;
+  std::uint32_t unknownInodeFiles = 0;
   std::uint32_t extentFiles = 0;
   std::uint32_t dataGoneFiles = 0;
   // Files written, whole or with unreadable parts as zeros.
