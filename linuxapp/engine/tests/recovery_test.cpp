@@ -676,7 +676,7 @@ TEST_F(Recovery, SparseFilesAreWrittenToTheirSizeWithHolesAsZeros) {
       EXPECT_NE(row.text, out.string() + "/#Root/wiped");
     }
     EXPECT_EQ(BeforeEndRow(d.host.log).text,
-              "1 deleted file(s) not recovered: their data blocks are no longer recorded (ext3 clears them on delete)");
+              "1 deleted file(s) not recovered: their data blocks are no longer recorded (Linux clears them on delete)");
     EXPECT_EQ(d.host.log.back().text, "Process completed, 6 file(s) recovered, 1 not recovered");
     // A folder's walk of the same pointers stops at the first hole.
     EXPECT_EQ(d.drive.GetBlockList(*d.drive.ReadInode(12)), std::vector<std::uint32_t>{100});
