@@ -44,9 +44,10 @@ class Figures:
     """What one drive gave: the table's figures, and the faults the check reports."""
 
     def __init__(self):
-        self.shown = self.written = self.equal = self.honest = self.completed_wrong = 0
+        self.shown = self.written = self.equal = self.honest = self.other_row = self.completed_wrong = 0
         self.taken_rows = self.all_taken = self.lsdel = self.lsdel_reused = 0
         self.gone_row = None
+        self.gone_count = 0  # deleted files whose inodes no longer record their blocks
         self.lost_deleted_folders = []  # deleted folders shown as live ones
         self.lsdel_inodes = []
         self.run = None
@@ -99,6 +100,9 @@ def examine(probe_path, image):
                 f.completed_wrong += 1
                 f.faults.append("Inode #%d (%s) holds other bytes under \"Completed\"" % (inode, name))
                 continue
+            if not any(s in ("Blocks taken", "Bitmap unreadable") for _, s in file_log):
+                f.other_row += 1  # not "Completed", but the rows blame something else (a read error)
+                continue
             f.honest += 1
             # What was written as the file's is the file's: each block is its own bytes or zeros.
             block = used_drives_block(image)
@@ -109,11 +113,12 @@ def examine(probe_path, image):
                         f.faults.append("Inode #%d (%s): block %d is neither its bytes nor zeros" %
                                         (inode, name, at // block))
                     break
-        f.all_taken = sum(1 for log in rows.values() if any(t.startswith("All ") and s == "Blocks taken" for t, s in log))
+        f.all_taken = sum(1 for path, log in rows.items() if path.startswith(base + "/") and
+                          any(t.startswith("All ") and s == "Blocks taken" for t, s in log))
         for _, _, text, _ in run.logs:
             m = GONE_ROW.match(text)
             if m:
-                f.gone_row = m.group(2)
+                f.gone_count, f.gone_row = int(m.group(1)), m.group(2)
         f.run = run
     return f
 
