@@ -40,7 +40,7 @@ Allocation AllocationMaps::Block(CLinuxDrive& drive, std::uint32_t block) {
   if (!ReadGeometry(drive)) return Allocation::kUnknown;
   if (block < firstDataBlock_) return Allocation::kInUse;
   const std::uint32_t group = (block - firstDataBlock_) / blocksPerGroup_;
-  if (group >= drive.descriptors.size()) return Allocation::kUnknown;
+  if (group >= drive.descriptors.size()) return Allocation::kOutside;
   return Bit(drive, blockMaps_, group, drive.descriptors[group].blockBitmapSector, blocksPerGroup_,
              (block - firstDataBlock_) % blocksPerGroup_, false);
 }
@@ -48,7 +48,7 @@ Allocation AllocationMaps::Block(CLinuxDrive& drive, std::uint32_t block) {
 Allocation AllocationMaps::Inode(CLinuxDrive& drive, std::uint32_t inode) {
   if (inode == 0 || drive.inodesPerGroup == 0) return Allocation::kUnknown;
   const std::uint32_t group = (inode - 1) / drive.inodesPerGroup;
-  if (group >= drive.descriptors.size()) return Allocation::kUnknown;
+  if (group >= drive.descriptors.size()) return Allocation::kOutside;
   return Bit(drive, inodeMaps_, group, drive.descriptors[group].inodeBitmapSector, drive.inodesPerGroup,
              (inode - 1) % drive.inodesPerGroup, true);
 }

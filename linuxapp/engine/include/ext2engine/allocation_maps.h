@@ -13,7 +13,8 @@ class CLinuxDrive;
 enum class Allocation {
   kFree,
   kInUse,
-  kUnknown,  // the bitmap's sector cannot be read, or the bitmap is no bitmap (zeroed), or no group holds it
+  kUnknown,  // the bitmap's sector cannot be read, or the bitmap is no bitmap (zeroed)
+  kOutside,  // no group of the drive holds it: no block of this drive (its read fails and says so)
 };
 
 // The bitmaps of one drive, each group's read once when first asked for and kept until Clear.
