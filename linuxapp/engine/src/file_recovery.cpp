@@ -194,22 +194,22 @@ int CLinuxDrive::FileRecovery::Finish() {
       d_.writtenFiles += written_ ? 1 : 0;
       Log(nullptr, nullptr, "Completed", kIconNone);
       return 1;
-    case Outcome::kIncomplete:
+    case Outcome::kIncomplete: {
       // Data lost with its pointers, or held by other files now, does not come back with another
       // read: the file keeps its mark. So does one whose blocks could not be checked.
       if (blocks_.missing == 0 && takenBlocks_ == 0 && uncheckedBlocks_ == 0) d_.MarkHandled(entry_, type_);
       d_.writtenFiles += written_ ? 1 : 0;
-      if (readFailed_ || blocks_.cut || blocks_.missing != 0) {
-        ++d_.incompleteFiles;
-        Log(nullptr, "Unreadable data written as zeros", "Incomplete", kIconEvent);
-      } else if (takenBlocks_ != 0) {
-        ++d_.partlyTakenFiles;
-        Log(nullptr, "Blocks of other files left out, written as zeros", "Incomplete", kIconEvent);
-      } else {
-        ++d_.uncheckedFiles;
-        Log(nullptr, "Blocks the block bitmap could not tell of written as found", "Incomplete", kIconEvent);
-      }
+      // Each cause is counted for its end row; the file's last row names the first of them.
+      const bool unreadable = readFailed_ || blocks_.cut || blocks_.missing != 0;
+      d_.incompleteFiles += unreadable ? 1 : 0;
+      d_.partlyTakenFiles += takenBlocks_ != 0 ? 1 : 0;
+      d_.uncheckedFiles += uncheckedBlocks_ != 0 ? 1 : 0;
+      const char* why = "Blocks the block bitmap could not tell of written as found";
+      if (takenBlocks_ != 0) why = "Blocks of other files left out, written as zeros";
+      if (unreadable) why = "Unreadable data written as zeros";
+      Log(nullptr, why, "Incomplete", kIconEvent);
       return 1;
+    }
     case Outcome::kNotRecovered:
       break;
   }

@@ -150,4 +150,24 @@ TEST_F(DeletedBlocks, BlocksOtherFilesHoldNowAreLeftOutAndSaidSo) {
   }
 }
 
+// Marked, the files that lost blocks to other files keep their marks for a later look; the one
+// written whole is unmarked.
+TEST_F(DeletedBlocks, FilesThatLostBlocksKeepTheirMarks) {
+  Drive drive;
+  CurrentDrive c(drive.fs.bytes);
+  c.Open();
+  SearchDeletedAndLost(c.host);
+  for (auto& e : c.host.entries) {
+    if (e.inode == kRootInode || e.inode == 0x0FFFFFFF) e.check = marks::Mark::Partly;
+    if (e.inode >= 20 && e.inode <= 23) e.check = marks::Mark::Marked;
+  }
+  RecoverFiles(c.host, c.drive(), kRecoverMarked, dest.string());
+  EXPECT_TRUE(fs::exists(dest / "#Root/Deleted Files/Inode #20"));
+  for (const auto& e : c.host.entries) {
+    if (e.inode >= 20 && e.inode <= 23) {
+      EXPECT_EQ(e.check, e.inode == 23 ? marks::Mark::Unmarked : marks::Mark::Marked) << e.inode;
+    }
+  }
+}
+
 }  // namespace
