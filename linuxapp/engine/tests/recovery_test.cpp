@@ -594,7 +594,7 @@ TEST_F(Recovery, ZerosAreLeftAsHolesAndTheFileKeepsItsSize) {
 // indirect block and whole indirect pointers, wherever they lie: a live file is written at exactly
 // its size. The bound on the walk counts the blocks it takes, not the places they stand for, so a
 // sparse file larger than its drive comes back whole. A deleted inode whose pointers are all zero
-// (ext3 clears them) is no file: a row says so and nothing is written. Folder block lists still end
+// (Linux clears them) is no file: a row says so and nothing is written. Folder block lists still end
 // at the first zero.
 TEST_F(Recovery, SparseFilesAreWrittenToTheirSizeWithHolesAsZeros) {
   constexpr std::uint32_t kB = 1024;

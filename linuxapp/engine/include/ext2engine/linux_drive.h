@@ -280,7 +280,7 @@ class CLinuxDrive {
   std::uint32_t unwrittenFiles = 0;
   std::uint32_t incompleteFiles = 0;
   // Files not recovered because their inode could not be read, files kept in extents (not read),
-  // and deleted files whose data blocks the inode no longer records (ext3 clears them on delete).
+  // and deleted files whose data blocks the inode no longer records (Linux clears them on delete).
   std::uint32_t unreadInodeFiles = 0;
   std::uint32_t extentFiles = 0;
   std::uint32_t dataGoneFiles = 0;

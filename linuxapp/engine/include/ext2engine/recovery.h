@@ -45,8 +45,10 @@ std::string ProposeCopyName(const std::string& directory, std::uint32_t inode, c
 // process. Every recovery that ran ends with its end row, "Process completed, N file(s) recovered,
 // M not recovered" ("Recovery stopped, ..." after a Stop), after one row for each kind of file it
 // could not write whole, with their count (folders or files that could not be written, inodes that
-// cannot be read, files kept in extents, files written with zeros, deleted files whose data blocks
-// are no longer recorded, marked files the filters left out). 1 when the recovery ran.
+// cannot be read, files kept in extents, files written with zeros, deleted files whose blocks other
+// files hold now (all of them, or some) or whose blocks the block bitmap could not tell of, deleted
+// files whose data blocks are no longer recorded, marked files the filters left out). 1 when the
+// recovery ran.
 int RecoverFiles(FrameServices& frame, CLinuxDrive& drive, std::uint8_t type, const std::string& destination);
 
 // The free bytes of the file system that holds PATH, for a writer without privileges; false when
