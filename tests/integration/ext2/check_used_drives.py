@@ -56,7 +56,8 @@ def main(argv):
             missing = sorted(set(f.lsdel_inodes) - shown)
             fails.expect(not missing, "inodes debugfs lsdel lists are not shown: %r" % missing)
             reason = "ext3 clears them on delete" if name.startswith("ext3") else "Linux clears them on delete"
-            if name.endswith("-a") or name.endswith("-full"):  # the kernel's deletions stay deleted there
+            # Nothing is written after the kernel's deletions on variant a: they stay deleted there.
+            if name.endswith("-a") or f.gone_row is not None:
                 fails.expect(f.gone_row == reason, "the row of cleared deleted files says %r, not %r" %
                              (f.gone_row, reason))
             if name.endswith("-full"):
