@@ -32,6 +32,7 @@ struct CLinuxDrive::BlockWalk {
   std::uint64_t insideData = 0;  // file walk: data blocks inside the size
   std::uint64_t mapBlocks = 0;   // indirect blocks read, whole or in part
   bool pastSizeUnknown = false;  // file walk: a part of the map past the size could not be read, or loops
+  bool deleted = false;          // file walk of a deleted file: indirect blocks checked against the bitmap
   bool stopped = false;
 
   bool Holes() const { return file != nullptr; }
@@ -95,10 +96,11 @@ std::vector<std::uint32_t> CLinuxDrive::GetBlockList(const InodeCopy& inode, std
   return list;
 }
 
-CLinuxDrive::FileBlocks CLinuxDrive::GetFileBlockList(const InodeCopy& inode, std::uint64_t size) {
+CLinuxDrive::FileBlocks CLinuxDrive::GetFileBlockList(const InodeCopy& inode, std::uint64_t size, bool deleted) {
   FileBlocks blocks;
   BlockWalk walk;
   walk.file = &blocks;
+  walk.deleted = deleted;
   walk.limit = BlockCount();
   walk.fileBlocks = BlockSize() == 0 ? 0 : size / BlockSize() + (size % BlockSize() != 0 ? 1 : 0);
   if (sectorsPerBlock != 0) walk.counted = CountedBlocks(inode, roCompatFeatures, sectorsPerBlock);
@@ -110,6 +112,7 @@ CLinuxDrive::FileBlocks CLinuxDrive::GetFileBlockList(const InodeCopy& inode, st
   // the size are the map's too. A map that could not be read whole already says so inside the
   // size; past it, what could not be read may hold the blocks counted, and nothing is claimed.
   if (!blocks.cut && blocks.unreadIndirect.empty() && blocks.unreadMapSectors.empty() && !walk.pastSizeUnknown &&
+      blocks.takenPlaces == 0 &&
       sectorsPerBlock != 0) {
     const std::uint64_t yielded = walk.dataBlocks + walk.mapBlocks;
     const std::uint64_t holes = walk.fileBlocks - std::min(walk.fileBlocks, walk.insideData);
@@ -151,6 +154,8 @@ void CLinuxDrive::WalkInodePointers(const InodeCopy& inode, BlockWalk& walk) {
 // so an indirect block that is met again or cannot be read leaves its places without data (the
 // unread one is kept for the caller) and the walk goes on at the right place after it. A block
 // that reads in part loses only the entries of its sectors that cannot be read, in the same way.
+// A deleted file's indirect block that the block bitmap gives to another file now holds that file's
+// bytes: it is not followed, and the places under it inside the size are counted as taken.
 void CLinuxDrive::WalkIndirectBlock(std::uint32_t block, int level, BlockWalk& walk) {
   if (walk.Full()) return;
   std::uint64_t covered = 1;  // blocks under one entry
@@ -164,6 +169,15 @@ void CLinuxDrive::WalkIndirectBlock(std::uint32_t block, int level, BlockWalk& w
       walk.Skip(under);
     }
     return;
+  }
+  if (walk.deleted) {
+    const Allocation state = allocation.Block(*this, block);
+    if (state == Allocation::kInUse) {
+      walk.file->takenPlaces += std::min(under, walk.fileBlocks - std::min(walk.position, walk.fileBlocks));
+      walk.Skip(under);
+      return;
+    }
+    if (state == Allocation::kUnknown) ++walk.file->uncheckedIndirect;
   }
   if (walk.Holes()) ++walk.taken;  // an indirect block read counts against the bound
   std::vector<std::uint8_t> buffer(BlockSize(), 0);

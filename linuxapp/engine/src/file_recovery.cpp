@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ext2engine/allocation_maps.h"
 #include "ext2engine/app_state.h"
 #include "ext2engine/disk_access.h"
 #include "ext2engine/entry_list.h"
@@ -27,7 +28,7 @@ constexpr std::size_t kWriteChunk = 1 << 20;
 // used) or free (no link counts it); null when it is in use.
 const char* NotInUse(const InodeCopy& inode) {
   if ((inode.mode & kModeTypeMask) == 0) return "empty";
-  if (platform::ByteReader(inode.raw, sizeof inode.raw).Le16(kInoLinks) == 0) return "free";
+  if (platform::ByteReader(inode.raw, sizeof inode.raw).Le16(kInoLinksCount) == 0) return "free";
   return nullptr;
 }
 
@@ -63,6 +64,14 @@ class CLinuxDrive::FileRecovery {
 
   // The file's first row, naming its target.
   void Started();
+  // A deleted file: leaves out of the runs the blocks that the block bitmap gives to other files now,
+  // counting them, and counts those it could not check.
+  void LeaveOutTakenBlocks();
+  // A deleted file all of whose blocks belong to other files now: nothing of it is written.
+  int AllTaken();
+  // The rows, before the bytes, of a deleted file written without the blocks other files hold now,
+  // or with blocks the bitmap could not tell of.
+  void TakenRows();
   // The rows and counters of the outcome.
   int Finish();
   // A deleted file whose inode no longer records its data blocks: nothing can be written, and
@@ -120,6 +129,12 @@ class CLinuxDrive::FileRecovery {
   platform::OutputFile file_;
   bool writeFailed_ = false;
   bool readFailed_ = false;
+  bool deleted_ = false;  // the entry, its folder or the inode says the file is deleted
+  // Of a deleted file: its blocks (places inside the size the map yields or that lie under a taken
+  // indirect block), those other files hold now, and those the bitmap could not tell of.
+  std::uint64_t knownBlocks_ = 0;
+  std::uint64_t takenBlocks_ = 0;
+  std::uint64_t uncheckedBlocks_ = 0;
   // The bytes go out in writes of up to kWriteChunk at their place in the file: one write for most
   // files, whatever the read mode. Holes are left unwritten (they read as zeros), and the file is
   // set to its size at the end. Reads land in the pending bytes directly.
@@ -151,7 +166,10 @@ int CLinuxDrive::FileRecovery::Run() {
     case InodeVerdict::kDataGone:
       return DataGone();
   }
+  if (deleted_) LeaveOutTakenBlocks();
+  if (takenBlocks_ != 0 && blocks_.runs.empty()) return AllTaken();
   if (!CreateTarget()) return Finish();
+  TakenRows();
   for (std::uint32_t block : blocks_.unreadIndirect) ReadError("block", std::uint64_t{block} * d_.sectorsPerBlock);
   for (std::uint64_t sector : blocks_.unreadMapSectors) ReadError("sector", sector);
   if (blocks_.missing != 0) MapLost();
@@ -185,13 +203,22 @@ int CLinuxDrive::FileRecovery::Finish() {
       d_.writtenFiles += written_ ? 1 : 0;
       Log(nullptr, nullptr, "Completed", kIconNone);
       return 1;
-    case Outcome::kIncomplete:
-      // Data lost with its pointers does not come back with another read: the file keeps its mark.
-      if (blocks_.missing == 0) d_.MarkHandled(entry_, type_);
+    case Outcome::kIncomplete: {
+      // Data lost with its pointers, or held by other files now, does not come back with another
+      // read: the file keeps its mark. So does one whose blocks could not be checked.
+      if (blocks_.missing == 0 && takenBlocks_ == 0 && uncheckedBlocks_ == 0) d_.MarkHandled(entry_, type_);
       d_.writtenFiles += written_ ? 1 : 0;
-      ++d_.incompleteFiles;
-      Log(nullptr, "Unreadable data written as zeros", "Incomplete", kIconEvent);
+      // Each cause is counted for its end row; the file's last row names the first of them.
+      const bool unreadable = readFailed_ || blocks_.cut || blocks_.missing != 0;
+      d_.incompleteFiles += unreadable ? 1 : 0;
+      d_.partlyTakenFiles += takenBlocks_ != 0 ? 1 : 0;
+      d_.uncheckedFiles += uncheckedBlocks_ != 0 ? 1 : 0;
+      const char* why = "Blocks the block bitmap could not tell of written as found";
+      if (takenBlocks_ != 0) why = "Blocks of other files left out, written as zeros";
+      if (unreadable) why = "Unreadable data written as zeros";
+      Log(nullptr, why, "Incomplete", kIconEvent);
       return 1;
+    }
     case Outcome::kNotRecovered:
       break;
   }
@@ -205,6 +232,61 @@ int CLinuxDrive::FileRecovery::DataGone() {
   StepProgress();
   d_.MarkHandled(entry_, type_);
   return 0;
+}
+
+void CLinuxDrive::FileRecovery::LeaveOutTakenBlocks() {
+  // A block the bitmap marks in use belongs to a file that was given it after this one was deleted.
+  std::vector<FileRun> kept;
+  for (const FileRun& run : blocks_.runs) {
+    for (std::uint32_t k = 0; k < run.count; ++k) {
+      const std::uint32_t block = run.block + k;
+      const Allocation state = d_.allocation.Block(d_, block);
+      if (state == Allocation::kInUse) {
+        ++takenBlocks_;
+        continue;
+      }
+      if (state == Allocation::kUnknown) ++uncheckedBlocks_;
+      const std::uint64_t position = run.position + k;
+      if (!kept.empty() && kept.back().position + kept.back().count == position &&
+          kept.back().block + kept.back().count == block) {
+        ++kept.back().count;
+      } else {
+        kept.push_back({position, block, 1});
+      }
+    }
+  }
+  knownBlocks_ = takenBlocks_ + blocks_.takenPlaces;
+  for (const FileRun& run : kept) knownBlocks_ += run.count;
+  takenBlocks_ += blocks_.takenPlaces;
+  uncheckedBlocks_ += blocks_.uncheckedIndirect;
+  blocks_.runs = std::move(kept);
+}
+
+int CLinuxDrive::FileRecovery::AllTaken() {
+  Started();
+  char text[160];
+  std::snprintf(text, sizeof text, "All %llu block(s) of this deleted file belong to other files now",
+                static_cast<unsigned long long>(takenBlocks_));
+  Log(nullptr, text, "Blocks taken", kIconEvent);
+  outcome_ = Outcome::kNotRecovered;
+  notRecovered_ = &d_.takenFiles;
+  return Finish();
+}
+
+void CLinuxDrive::FileRecovery::TakenRows() {
+  char text[200];
+  if (takenBlocks_ != 0) {
+    std::snprintf(text, sizeof text,
+                  "%llu of the %llu block(s) of this deleted file belong to other files now: written as zeros",
+                  static_cast<unsigned long long>(takenBlocks_), static_cast<unsigned long long>(knownBlocks_));
+    Log(nullptr, text, "Blocks taken", kIconEvent);
+  }
+  if (uncheckedBlocks_ != 0) {
+    std::snprintf(text, sizeof text,
+                  "Block bitmap unreadable: %llu block(s) of this deleted file may belong to other files now",
+                  static_cast<unsigned long long>(uncheckedBlocks_));
+    Log(nullptr, text, "Bitmap unreadable", kIconEvent);
+  }
 }
 
 CLinuxDrive::FileRecovery::InodeVerdict CLinuxDrive::FileRecovery::ReadInode() {
@@ -221,7 +303,8 @@ CLinuxDrive::FileRecovery::InodeVerdict CLinuxDrive::FileRecovery::ReadInode() {
   // A size past what the block map addresses is no size of this drive (a damaged or forged inode).
   const bool beyondMap = !fastLink_ && size_ > d_.LargestMappedSize();
   const bool readBlocks = haveRecord && !inodeUnread && notInUse == nullptr && !fastLink_ && !extents && !beyondMap;
-  if (readBlocks) blocks_ = d_.GetFileBlockList(record_, size_);
+  deleted_ = entry_.deleted != 0 || folderDeleted_ != 0 || (haveRecord && record_.dtime != 0);
+  if (readBlocks) blocks_ = d_.GetFileBlockList(record_, size_, deleted_);
   std::string refused;
   if (!haveRecord) {
     refused = "Inode lies outside the drive's inode tables, file not recovered";
@@ -248,15 +331,14 @@ CLinuxDrive::FileRecovery::InodeVerdict CLinuxDrive::FileRecovery::ReadInode() {
                   "File size %llu exceeds the %llu bytes this drive's block map can address, file not recovered",
                   static_cast<unsigned long long>(size_), static_cast<unsigned long long>(d_.LargestMappedSize()));
     refused = text;
-  } else if (fastLink_ && (entry_.deleted != 0 || folderDeleted_ != 0 || record_.dtime != 0) &&
+  } else if (fastLink_ && deleted_ &&
              std::find(record_.raw + kInoBlock, record_.raw + kInoBlock + size_, 0) !=
                  record_.raw + kInoBlock + size_) {
     // A link's text holds no zero byte: a deleted link whose block area was cleared (as ext3 clears
     // it on delete) no longer records its target.
     return InodeVerdict::kDataGone;
   } else if (size_ != 0 && !fastLink_ && blocks_.runs.empty() && blocks_.unreadIndirect.empty() &&
-             blocks_.unreadMapSectors.empty() && !blocks_.cut &&
-             (entry_.deleted != 0 || folderDeleted_ != 0 || record_.dtime != 0)) {
+             blocks_.unreadMapSectors.empty() && !blocks_.cut && blocks_.takenPlaces == 0 && deleted_) {
     // A deleted inode whose pointers were cleared: its size alone is no file.
     return InodeVerdict::kDataGone;
   }
@@ -398,7 +480,9 @@ int CLinuxDrive::FileRecovery::Close() {
     return Finish();
   }
   written_ = true;
-  if (readFailed_ || blocks_.cut || blocks_.missing != 0) outcome_ = Outcome::kIncomplete;
+  if (readFailed_ || blocks_.cut || blocks_.missing != 0 || takenBlocks_ != 0 || uncheckedBlocks_ != 0) {
+    outcome_ = Outcome::kIncomplete;
+  }
   return Finish();
 }
 

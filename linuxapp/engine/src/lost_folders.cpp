@@ -31,6 +31,14 @@ void AddToVisited(CLinuxDrive& d, std::uint32_t inode) {
   d.visitedSet.insert(inode);
 }
 
+// Whether the folder inode NUMBER (record INODE) was deleted: no name links it any more (as e2fsck
+// judges an inode), and its deletion time or the inode bitmap agrees. Such a folder is listed with
+// the deleted inodes; its old block may be another folder's now.
+bool DeletedFolder(CLinuxDrive& d, std::uint32_t number, const InodeCopy& inode) {
+  if (platform::ByteReader(inode.raw, sizeof inode.raw).Le16(kInoLinksCount) != 0) return false;
+  return inode.dtime != 0 || d.allocation.Inode(d, number) == Allocation::kFree;
+}
+
 // Lists ENTRY under NAME: the Root first when the drive has no entries yet, then the entry.
 void ListFolderEntry(CLinuxDrive& d, const EntryNode& entry, const char* name, bool startProgress) {
   if (d.entries == 0) {
@@ -67,6 +75,7 @@ void CLinuxDrive::SearchLostFolders() {
     lostStale = 0;
   }
   lostEntries = 0;
+  allocation.Clear();  // the bitmaps as they are now
   StartInodeSearch(*this);
   StartReadFailureRows();
   const std::uint64_t r = static_cast<std::uint64_t>(groupCount) * inodeTableSectorsPerGroup;
@@ -76,6 +85,7 @@ void CLinuxDrive::SearchLostFolders() {
   std::vector<std::uint8_t> first(kSectorSize, 0);
   const bool completed = ScanInodeTables(*this, true, [&](std::uint32_t i, const InodeCopy& inode) {
     if (i == kLostFoldersInode || (inode.mode & kModeTypeMask) != kModeDirectory) return true;
+    if (i != kRootInode && DeletedFolder(*this, i, inode)) return true;
     // The folder's first block must begin with ".": block 0 and blocks past the drive hold no folder.
     if (inode.block[0] == 0 || inode.block[0] > BlockCount()) return true;
     std::fill(first.begin(), first.end(), 0);
@@ -83,7 +93,10 @@ void CLinuxDrive::SearchLostFolders() {
       ReportFolderBlock("", i, 0, inode.block[0], false);
     }
     if (first[kDotRecord + kDeName] != '.') return true;
-    const std::uint32_t parent = platform::ByteReader(first.data(), first.size()).Le32(kDotDotRecord + kDeInode);
+    // A block whose "." names another inode is that folder's: this inode's old block, given away.
+    const platform::ByteReader records(first.data(), first.size());
+    if (records.Le32(kDotRecord + kDeInode) != i) return true;
+    const std::uint32_t parent = records.Le32(kDotDotRecord + kDeInode);
     const bool reached = IsInodeListed(i, 0) != 0;
     if (parent == kRootInode && !reached) {
       if (i == kRootInode) {

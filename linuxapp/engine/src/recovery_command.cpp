@@ -2,11 +2,16 @@
 #include <sys/statvfs.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "ext2engine/app_state.h"
+#include "ext2engine/disk_access.h"
 #include "ext2engine/entry_list.h"
+#include "ext2engine/ext2_layout.h"
 #include "ext2engine/linux_drive.h"
 #include "ext2engine/recovery.h"
+#include "platform/byte_reader.h"
 #include "platform/output_tree.h"
 
 namespace ext2 {
@@ -30,9 +35,20 @@ void CountRow(FrameServices& frame, const char* format, std::uint32_t count, Log
   frame.AddLogEntry(nullptr, text, ("Completed on " + CTimeNow()).c_str(), icon);
 }
 
+// Why a deleted file's inode no longer records its data blocks, as it is true of DRIVE: ext3 clears
+// them on delete, and so does Linux on ext2 (the super block says which of the two the drive is).
+const char* DataGoneReason(CLinuxDrive& drive) {
+  std::vector<std::uint8_t> sector(kSectorSize, 0);
+  const platform::ByteReader sb(sector.data(), sector.size());
+  const bool read = drive.ReadDriveSectors(drive.superBlockSector, sector.data(), kSectorSize) != 0 &&
+                    sb.Le16(kSbMagic) == kExt2Magic;
+  if (read && (sb.Le32(kSbFeatureCompat) & kCompatHasJournal) != 0) return "ext3 clears them on delete";
+  return "Linux clears them on delete";
+}
+
 // The rows that close a recovery: one for each kind of file it could not write whole, then the
 // end row with the count of files written, whatever it wrote.
-void LogRecoveryEnd(FrameServices& frame, const CLinuxDrive& drive, bool stopped) {
+void LogRecoveryEnd(FrameServices& frame, CLinuxDrive& drive, bool stopped) {
   if (drive.unwrittenFolders != 0 || drive.unwrittenFiles != 0) {
     char text[160];
     std::snprintf(text, sizeof text, "Recovery incomplete, %u folder(s) and %u file(s) could not be written",
@@ -47,16 +63,30 @@ void LogRecoveryEnd(FrameServices& frame, const CLinuxDrive& drive, bool stopped
            drive.extentFiles, kIconAborted);
   CountRow(frame, "Recovery incomplete, %u file(s) written with unreadable parts as zeros", drive.incompleteFiles,
            kIconEvent);
+  CountRow(frame, "Recovery incomplete, %u deleted file(s) not recovered: all their blocks belong to other files now",
+           drive.takenFiles, kIconAborted);
   CountRow(frame,
-           "%u deleted file(s) not recovered: their data blocks are no longer recorded (ext3 clears them on delete)",
-           drive.dataGoneFiles, kIconEvent);
+           "Recovery incomplete, %u deleted file(s) written without the blocks that belong to other files now "
+           "(written as zeros)",
+           drive.partlyTakenFiles, kIconEvent);
+  CountRow(frame,
+           "Recovery incomplete, %u deleted file(s) written with blocks the unreadable block bitmap could not "
+           "tell of",
+           drive.uncheckedFiles, kIconEvent);
+  if (drive.dataGoneFiles != 0) {
+    const std::string format =
+        std::string("%u deleted file(s) not recovered: their data blocks are no longer recorded (") +
+        DataGoneReason(drive) + ")";
+    CountRow(frame, format.c_str(), drive.dataGoneFiles, kIconEvent);
+  }
   CountRow(frame, "%u marked file(s) left out by the file filters, still marked", drive.filteredOutFiles, kIconEvent);
-  const std::uint32_t notRecovered =
-      drive.unwrittenFiles + drive.unreadInodeFiles + drive.unknownInodeFiles + drive.extentFiles + drive.dataGoneFiles;
+  const std::uint32_t notRecovered = drive.unwrittenFiles + drive.unreadInodeFiles + drive.unknownInodeFiles +
+                                     drive.extentFiles + drive.dataGoneFiles + drive.takenFiles;
   char text[160];
   std::snprintf(text, sizeof text, "%s, %u file(s) recovered, %u not recovered",
                 stopped ? "Recovery stopped" : "Process completed", drive.writtenFiles, notRecovered);
-  const bool whole = notRecovered == 0 && drive.incompleteFiles == 0 && drive.unwrittenFolders == 0;
+  const bool whole = notRecovered == 0 && drive.incompleteFiles == 0 && drive.partlyTakenFiles == 0 &&
+                     drive.uncheckedFiles == 0 && drive.unwrittenFolders == 0;
   frame.AddLogEntry(nullptr, text, ((stopped ? "Aborted on " : "Completed on ") + CTimeNow()).c_str(),
                     stopped ? kIconAborted
                     : whole ? kIconCompleted
@@ -84,6 +114,10 @@ int RecoverFiles(FrameServices& frame, CLinuxDrive& drive, std::uint8_t type, co
   drive.unknownInodeFiles = 0;
   drive.extentFiles = 0;
   drive.dataGoneFiles = 0;
+  drive.takenFiles = 0;
+  drive.partlyTakenFiles = 0;
+  drive.uncheckedFiles = 0;
+  drive.allocation.Clear();  // the bitmaps as they are now
   drive.writtenFiles = 0;
   drive.filteredOutFiles = 0;
   app.recovering = 1;

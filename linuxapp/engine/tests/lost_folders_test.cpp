@@ -109,6 +109,39 @@ TEST(LostFolders, FolderBecomesTopWhenAWalkReachesItsParent) {
   EXPECT_EQ(c.host.log.size(), rows);
 }
 
+// A folder inode whose block's "." names another folder no longer owns that block (it was given to
+// the other folder after a deletion), and a deleted folder inode (no links, and a deletion time or
+// a free bit in the inode bitmap) is no lost folder: only the inode search lists it, as it lists
+// deleted files, with what its old block holds left unread.
+TEST(LostFolders, DeletedFoldersAndBlocksOfOtherFoldersAreNoLostFolders) {
+  TinyExt2 fs(256);
+  fs.Dir(2, {40});
+  fs.Dots(40, 2, 2);
+  fs.Record(40, 24, 20, 1000, "f", 1);
+  fs.File(20, 1);
+  auto links = [&](std::uint32_t ino, std::uint16_t n) { PutLe16(fs.bytes, fs.InodeAt(ino) + 26, n); };
+  fs.Dir(31, {50});  // Q: a lost folder with a file
+  fs.Dots(50, 31, 99);
+  fs.Record(50, 24, 21, 1000, "q1.txt", 1);
+  fs.File(21, 2);
+  fs.Dir(30, {50});           // P: once a folder, its block now Q's
+  LoneFolder(fs, 32, 51, 2);  // deleted: its deletion time set
+  SetDtime(fs, 32, 1500000000);
+  LoneFolder(fs, 33, 52, 99);  // deleted: free in the inode bitmap
+  links(32, 0);
+  links(33, 0);
+  for (std::uint32_t ino : {2u, 20u, 21u, 30u, 31u}) {
+    links(ino, 1);
+    fs.bytes.at(4 * TinyExt2::kBlock + (ino - 1) / 8) |= static_cast<std::uint8_t>(1u << ((ino - 1) % 8));
+  }
+  fs.bytes.at(4 * TinyExt2::kBlock) |= 1;  // inode 1, reserved
+  CurrentDrive c(fs.bytes);
+  c.Open();
+  SearchDeletedAndLost(c.host);
+  EXPECT_EQ(c.Listed(), (Names{"f@20<2", "Lost Folder(s)@1<2", "Folder 31@31<1", "q1.txt@21<31",
+                               "Deleted Files@268435455<2", "Inode #32@32<268435455"}));
+}
+
 // Lost folders whose ".." entries name one another in a ring: no parent is ever reached, so the
 // first of the ring in list order is taken as a top folder, and the rest follow as each one's parent
 // leaves the list. Every folder is shown once, with its file.

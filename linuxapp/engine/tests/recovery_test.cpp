@@ -594,7 +594,7 @@ TEST_F(Recovery, ZerosAreLeftAsHolesAndTheFileKeepsItsSize) {
 // indirect block and whole indirect pointers, wherever they lie: a live file is written at exactly
 // its size. The bound on the walk counts the blocks it takes, not the places they stand for, so a
 // sparse file larger than its drive comes back whole. A deleted inode whose pointers are all zero
-// (ext3 clears them) is no file: a row says so and nothing is written. Folder block lists still end
+// (Linux clears them) is no file: a row says so and nothing is written. Folder block lists still end
 // at the first zero.
 TEST_F(Recovery, SparseFilesAreWrittenToTheirSizeWithHolesAsZeros) {
   constexpr std::uint32_t kB = 1024;
@@ -675,8 +675,9 @@ TEST_F(Recovery, SparseFilesAreWrittenToTheirSizeWithHolesAsZeros) {
       EXPECT_NE(row.text, "Disk read error, file may not be completely recovered");
       EXPECT_NE(row.text, out.string() + "/#Root/wiped");
     }
-    EXPECT_EQ(BeforeEndRow(d.host.log).text,
-              "1 deleted file(s) not recovered: their data blocks are no longer recorded (ext3 clears them on delete)");
+    EXPECT_EQ(
+        BeforeEndRow(d.host.log).text,
+        "1 deleted file(s) not recovered: their data blocks are no longer recorded (Linux clears them on delete)");
     EXPECT_EQ(d.host.log.back().text, "Process completed, 6 file(s) recovered, 1 not recovered");
     // A folder's walk of the same pointers stops at the first hole.
     EXPECT_EQ(d.drive.GetBlockList(*d.drive.ReadInode(12)), std::vector<std::uint32_t>{100});

@@ -249,9 +249,10 @@ TEST_F(RecoveryUnread, FilesKeptInExtentsAreNotReadAsBlockPointers) {
   }
 }
 
-// Deleted files whose inodes no longer record their data (ext3 clears the size and the block
-// pointers on delete; a size may also stay with the pointers gone) get one row for all of them,
-// and the recovery ends with its end row whatever it wrote. A deleted file with its blocks comes back.
+// Deleted files whose inodes no longer record their data (Linux clears the size and the block
+// pointers on delete, on ext2 as on ext3; a size may also stay with the pointers gone) get one row
+// for all of them, whose reason names what the drive is, and the recovery ends with its end row
+// whatever it wrote. A deleted file with its blocks comes back.
 TEST_F(RecoveryUnread, DeletedFilesWithoutDataEndWithOneRowAndTheEndRow) {
   std::string live, far;
   TinyExt2 fs = Tree(live, far);
@@ -263,10 +264,13 @@ TEST_F(RecoveryUnread, DeletedFilesWithoutDataEndWithOneRowAndTheEndRow) {
   deleteInode(21, 0, {});
   deleteInode(22, 5000, {});
   for (const bool withData : {false, true}) {
-    SCOPED_TRACE(withData ? "and one with its blocks" : "none with data");
+    // The second drive keeps a journal: an ext3 drive.
+    const bool ext3 = withData;
+    SCOPED_TRACE(withData ? "ext3, and one with its blocks" : "ext2, none with data");
     if (withData) {
       Put(fs, 120, "kept");
       deleteInode(23, 4, {120});
+      PutLe32(fs.bytes, 1024 + 92, 0x0004);  // s_feature_compat: has_journal
     }
     CurrentDrive c(fs.bytes);
     c.Open();
@@ -281,9 +285,9 @@ TEST_F(RecoveryUnread, DeletedFilesWithoutDataEndWithOneRowAndTheEndRow) {
     if (withData) {
       EXPECT_EQ(ReadFile(out / "#Root/Deleted Files/Inode #23"), "kept");
     }
-    EXPECT_TRUE(Logged(c.host.log,
-                       "3 deleted file(s) not recovered: their data blocks are no longer recorded "
-                       "(ext3 clears them on delete)"));
+    EXPECT_TRUE(Logged(c.host.log, std::string("3 deleted file(s) not recovered: their data blocks are no longer "
+                                               "recorded (") +
+                                       (ext3 ? "ext3" : "Linux") + " clears them on delete)"));
     for (std::uint32_t i : {20, 21, 22}) {
       EXPECT_FALSE(Logged(c.host.log, out.string() + "/#Root/Deleted Files/Inode #" + std::to_string(i)));
     }

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ext2engine/allocation_maps.h"
 #include "ext2engine/drive_search.h"
 #include "ext2engine/entry_node.h"
 #include "ext2engine/ext2_layout.h"
@@ -127,8 +128,15 @@ class CLinuxDrive {
     std::uint64_t missing = 0;
     // The walk stopped before the end of the size (the bound, or an indirect block met twice).
     bool cut = false;
+    // Deleted files only: places inside the size under indirect blocks that the block bitmap gives
+    // to other files now (those blocks hold another file's bytes, not this file's pointers, and are
+    // not followed), and indirect blocks followed whose state the bitmap could not tell.
+    std::uint64_t takenPlaces = 0;
+    std::uint64_t uncheckedIndirect = 0;
   };
-  FileBlocks GetFileBlockList(const InodeCopy& inode, std::uint64_t size);
+  // DELETED: the inode is a deleted file's, whose indirect blocks are followed only where the block
+  // bitmap still gives them as free.
+  FileBlocks GetFileBlockList(const InodeCopy& inode, std::uint64_t size, bool deleted = false);
 
   // The directory tree.
   int ReadDirectory(std::uint32_t inode, std::uint32_t deleted);
@@ -273,11 +281,16 @@ class CLinuxDrive {
   std::uint32_t incompleteFiles = 0;
   // Files not recovered because their inode could not be read, or is empty or free (it tells
   // nothing of the file), files kept in extents (not read), and deleted files whose data blocks the
-  // inode no longer records (ext3 clears them on delete).
+  // inode no longer records (Linux clears them on delete).
   std::uint32_t unreadInodeFiles = 0;
   std::uint32_t unknownInodeFiles = 0;
   std::uint32_t extentFiles = 0;
   std::uint32_t dataGoneFiles = 0;
+  // Deleted files whose blocks the block bitmap gives to other files now: every block (not written),
+  // some of them (written without them), or blocks the bitmap could not tell of (written with them).
+  std::uint32_t takenFiles = 0;
+  std::uint32_t partlyTakenFiles = 0;
+  std::uint32_t uncheckedFiles = 0;
   // Files written, whole or with unreadable parts as zeros.
   std::uint32_t writtenFiles = 0;
   // Marked files that a recovery of the marked entries left out for the file filters; they stay marked.
@@ -306,6 +319,8 @@ class CLinuxDrive {
   std::vector<std::uint32_t> lostRemoved;
   std::size_t lostStale = 0;
   std::uint32_t lostEntries = 0;
+  // The block and inode bitmaps as a recovery or a search has read them so far.
+  AllocationMaps allocation;
   // Set when the drive was filled from a scan-information file rather than read from the disk.
   bool openedFromScanFile = false;
 

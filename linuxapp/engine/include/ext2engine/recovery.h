@@ -46,8 +46,9 @@ std::string ProposeCopyName(const std::string& directory, std::uint32_t inode, c
 // M not recovered" ("Recovery stopped, ..." after a Stop), after one row for each kind of file it
 // could not write whole, with their count (folders or files that could not be written, inodes that
 // cannot be read, inodes that are empty or free, files kept in extents, files written with zeros,
-// deleted files whose data blocks are no longer recorded, marked files the filters left out). 1
-// when the recovery ran.
+// deleted files whose blocks other files hold now (all of them, or some) or whose blocks the block
+// bitmap could not tell of, deleted files whose data blocks are no longer recorded, marked files the
+// filters left out). 1 when the recovery ran.
 int RecoverFiles(FrameServices& frame, CLinuxDrive& drive, std::uint8_t type, const std::string& destination);
 
 // The free bytes of the file system that holds PATH, for a writer without privileges; false when
