@@ -1,7 +1,7 @@
 // Replays every stored fuzz finding (fuzz/regressions/<target>/*) through its target. Each file is
 // named after the fault it once caused; it must now run to its end, within a time bound and, in
 // the plain build, within 1 GiB of address space: each input runs in a child process that is
-// ended when it passes either.
+// ended when it passes either. It leaves none of its scratch files behind.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "fuzz_targets.h"
@@ -70,7 +71,12 @@ std::string RunBounded(int (*run)(const std::uint8_t*, std::size_t), const std::
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status)) {
-    if (WEXITSTATUS(status) == 0) return "";
+    if (WEXITSTATUS(status) == 0) {
+      // An input's scratch files go with it, whatever road it took.
+      const std::vector<std::string> left = ScratchOf(child);
+      for (const std::string& path : left) fs::remove_all(path);
+      return left.empty() ? "" : "left its scratch " + left.front();
+    }
     if (WEXITSTATUS(status) == 2) return "ended by an exception (std::bad_alloc past the 1 GiB limit, say)";
     return "ended with status " + std::to_string(WEXITSTATUS(status));
   }

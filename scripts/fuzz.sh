@@ -8,7 +8,10 @@
 # finding (libFuzzer's fork mode, one worker), so that SECONDS is spent in full. Findings land in
 # build-fuzz/findings/<target>/; store each as fuzz/regressions/<target>/<fault-name>. The whole
 # output of each run is kept in build-fuzz/logs/<target>.log. QV_WERROR=ON in the environment turns
-# every compiler warning into an error (CI sets it).
+# every compiler warning into an error (CI sets it). A run leaves no scratch behind: libFuzzer's
+# temporary folders go with the run (TMPDIR is a folder of its own), and so do the targets'
+# /dev/shm/qv-fuzz-<pid>-* files of processes that a crash, a timeout or a signal ended; an
+# interrupted script stops its runs and cleans up the same way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -42,41 +45,70 @@ tree_cpu() {
   echo $((ticks / $(getconf CLK_TCK)))
 }
 
-# Ends process PID (a fork-mode fuzzer) and the job it runs. SIGINT would not do: the fuzzer
-# waits for its job in system(), which ignores it.
+# Whether process PID runs (an ended one that its parent has not reaped yet does not).
+running() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  [ "$(cut -d' ' -f1 <<<"${stat##*) }")" != Z ]
+}
+
+# Ends process PID (a fork-mode fuzzer) and the job it runs, and waits (5 s at most) until they
+# have ended. SIGINT would not do: the fuzzer waits for its job in system(), which ignores it.
 stop_tree() {
-  local below
+  local below c left
   below=$(ps -o pid= --ppid "$1" 2>/dev/null; for c in $(ps -o pid= --ppid "$1" 2>/dev/null); do ps -o pid= --ppid "$c"; done || true)
   kill -TERM "$1" 2>/dev/null || true
   for c in $below; do kill -TERM "$c" 2>/dev/null || true; done
+  for _ in $(seq 50); do
+    left=false
+    for c in "$1" $below; do running "$c" && left=true; done
+    $left || break
+    sleep 0.1
+  done
+}
+
+# Removes the targets' scratch files (fuzz/targets/temp_path.cpp) whose process no longer runs.
+remove_ended_scratch() {
+  local f pid
+  for f in /dev/shm/qv-fuzz-* /tmp/qv-fuzz-*; do
+    [ -e "$f" ] || continue
+    pid=${f##*/qv-fuzz-}
+    pid=${pid%%-*}
+    running "$pid" || rm -rf -- "$f"
+  done
 }
 
 run_target() {
   local t=$1
-  local corpus=build-fuzz/corpus/$t findings=build-fuzz/findings/$t
-  mkdir -p "$corpus" "$findings"
+  local corpus=build-fuzz/corpus/$t findings=build-fuzz/findings/$t tmp=$PWD/build-fuzz/tmp/$t
+  rm -rf "$tmp"
+  mkdir -p "$corpus" "$findings" "$tmp"
   [ -d "build-fuzz/seeds/$t" ] && cp -n build-fuzz/seeds/"$t"/* "$corpus"/ 2>/dev/null || true
   local dict
   dict=fuzz/dict/$(case $t in cd_*|iso_*) echo iso;; *) echo ext2;; esac).dict
   local wall=$seconds
   [ -n "${CPU_SECONDS:-}" ] && wall=$((CPU_SECONDS * 8))
   local start=$SECONDS
-  ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:malloc_context_size=8 build-fuzz/fuzz/fuzz_"$t" "$corpus" \
+  TMPDIR=$tmp ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:malloc_context_size=8 build-fuzz/fuzz/fuzz_"$t" "$corpus" \
     -dict="$dict" -max_total_time="$wall" -timeout=1 -rss_limit_mb=256 -max_len=1048576 \
     -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -artifact_prefix="$findings/" >"build-fuzz/logs/$t.log" 2>&1 &
   local pid=$! cpu=0
+  trap 'stop_tree "$pid"; wait "$pid" || true; rm -rf "$tmp"; remove_ended_scratch; exit 130' TERM
   while kill -0 "$pid" 2>/dev/null; do
     cpu=$(tree_cpu "$pid" || echo "$cpu")  # a job that ends while it is read must not end the watch
     [ -n "${CPU_SECONDS:-}" ] && [ "$cpu" -ge "$CPU_SECONDS" ] && stop_tree "$pid"
     sleep 2
   done
   wait "$pid" || true
+  rm -rf "$tmp"
+  remove_ended_scratch
   echo "== $t: $((SECONDS - start)) s, about $cpu CPU s: $(grep -E '^#[0-9]+: cov:' "build-fuzz/logs/$t.log" | tail -1)"
   echo "   corpus: $(find "$corpus" -type f | wc -l) inputs, $(du -sk "$corpus" | cut -f1) KiB"
   grep -E '^(==[0-9]+==ERROR|SUMMARY)' "build-fuzz/logs/$t.log" | sort | uniq -c || true
 }
 
+trap 'kill -TERM $(jobs -pr) 2>/dev/null || true; wait || true; remove_ended_scratch; exit 130' INT TERM
 for t in "${targets[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
   run_target "$t" &

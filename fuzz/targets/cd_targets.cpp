@@ -49,6 +49,7 @@ int FuzzCdRawScans(const std::uint8_t* data, std::size_t size) {
 
 int FuzzCdImage(const std::uint8_t* data, std::size_t size) {
   static const std::string path = FuzzTempPath("image.cd");
+  const ScratchOfInput scratch(path);
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return 0;
   std::fwrite(data, 1, size, f);
@@ -61,6 +62,7 @@ int FuzzCdImage(const std::uint8_t* data, std::size_t size) {
 
 int FuzzCdRecovery(const std::uint8_t* data, std::size_t size) {
   static const std::string scratch = FuzzTempPath("recovery");
+  const ScratchOfInput gone(scratch);  // nothing is written outside it; it goes, so that inputs do not add up
   std::error_code error;
   std::filesystem::remove_all(scratch, error);
   std::filesystem::create_directories(scratch, error);
@@ -69,8 +71,6 @@ int FuzzCdRecovery(const std::uint8_t* data, std::size_t size) {
   OpenDriveCommand(host.reader);
   RecoverFiles(host.reader, scratch, kRecoverAll);
   host.reader.FreeEntryList();
-  // Nothing is written outside the scratch folder; it goes, so that inputs do not add up.
-  std::filesystem::remove_all(scratch, error);
   return 0;
 }
 

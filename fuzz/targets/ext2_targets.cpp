@@ -75,6 +75,7 @@ int FuzzDriveSearch(const std::uint8_t* data, std::size_t size) {
 
 int FuzzScanFile(const std::uint8_t* data, std::size_t size) {
   static const std::string path = FuzzTempPath("scan.DAT");
+  const ScratchOfInput scratch(path);
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return 0;
   std::fwrite(data, 1, size, f);
@@ -98,6 +99,7 @@ int FuzzRecovery(const std::uint8_t* data, std::size_t size) {
   static const std::string scan = FuzzTempPath("recovery.DAT");
   static const std::string dest = FuzzTempPath("recovery-out");
   if (size < 4) return 0;
+  const ScratchOfInput scanScratch(scan), destScratch(dest);
   const std::uint32_t n = data[0] | data[1] << 8 | data[2] << 16 | static_cast<std::uint32_t>(data[3]) << 24;
   const std::size_t scanBytes = std::min<std::size_t>(n, size - 4);
   std::FILE* f = std::fopen(scan.c_str(), "wb");
@@ -116,7 +118,6 @@ int FuzzRecovery(const std::uint8_t* data, std::size_t size) {
     SetFreeSpaceQuery(PlentyOfSpace);
     RecoverFiles(host, *App().currentDrive, kRecoverAll, dest);
     SetFreeSpaceQuery(nullptr);
-    std::filesystem::remove_all(dest, ec);
   }
   App().Reset();
   LogicalDrives().Clear();

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fuzz {
 
@@ -34,7 +36,27 @@ int FuzzCdImage(const std::uint8_t* data, std::size_t size);
 int FuzzCdRecovery(const std::uint8_t* data, std::size_t size);
 
 // A file of this process for targets whose road reads a named file: in /dev/shm when there is
-// one, because rewriting a file on a disk for every input slows a run many times over.
+// one, because rewriting a file on a disk for every input slows a run many times over. It is
+// named "qv-fuzz-<pid>-NAME".
 std::string FuzzTempPath(const char* name);
+
+// Removes PATH (a file, or a folder with what it holds) when it goes: the scratch of one input
+// lasts no longer than the input.
+class ScratchOfInput {
+ public:
+  explicit ScratchOfInput(std::string path) : path_(std::move(path)) {}
+  ~ScratchOfInput();
+  ScratchOfInput(const ScratchOfInput&) = delete;
+  ScratchOfInput& operator=(const ScratchOfInput&) = delete;
+
+ private:
+  std::string path_;
+};
+
+// The scratch paths of process PID that are there.
+std::vector<std::string> ScratchOf(int pid);
+// Removes the scratch of the processes that no longer run: an input that crashed, ran out of time
+// or memory, or was ended by a signal had no end that removed it.
+void RemoveScratchOfEndedProcesses();
 
 }  // namespace fuzz

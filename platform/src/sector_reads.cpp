@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace platform {
 
@@ -47,8 +48,8 @@ SectorReads::Result SectorReads::Read(Target& target, std::uint64_t position, vo
     // The attempt reads up to the next sector known bad, or only its first sector where a failure
     // is pending on it or it follows a bad sector.
     std::uint64_t stop = end;
-    const auto next = bad_.upper_bound(s);
-    if (next != bad_.end() && *next * size < end) stop = std::min(stop, *next * size);
+    const auto next = bad_.upper_bound(s);  // s is not bad: the next failed area begins past it
+    if (next != bad_.end() && next->first * size < end) stop = std::min(stop, next->first * size);
     if (pending_.Covers(s) || (s > 0 && Bad(s - 1))) stop = std::min(stop, (s + 1) * size);
     SectorDevice* device = target.Device();
     if (device == nullptr) return r;
@@ -93,9 +94,33 @@ SectorReads::Result SectorReads::Read(Target& target, std::uint64_t position, vo
   }
 }
 
+bool SectorReads::Bad(std::uint64_t sector) const {
+  auto area = bad_.upper_bound(sector);
+  return area != bad_.begin() && sector < (--area)->second;
+}
+
 void SectorReads::Forget() {
   bad_.clear();
+  badSectors_ = 0;
   pending_ = {};
+}
+
+void SectorReads::MarkBad(std::uint64_t s) {
+  if (Bad(s)) return;
+  ++badSectors_;
+  const auto next = bad_.upper_bound(s);
+  const bool joinsNext = next != bad_.end() && next->first == s + 1;
+  if (next != bad_.begin()) {
+    const auto before = std::prev(next);
+    if (before->second == s) {
+      before->second = joinsNext ? next->second : s + 1;
+      if (joinsNext) bad_.erase(next);
+      return;
+    }
+  }
+  const std::uint64_t areaEnd = joinsNext ? next->second : s + 1;
+  if (joinsNext) bad_.erase(next);
+  bad_.emplace(s, areaEnd);
 }
 
 unsigned SectorReads::Allowance(std::uint64_t s, unsigned attempts) const {
@@ -114,7 +139,7 @@ bool SectorReads::FailedAt(std::uint64_t s, unsigned attempts, bool partly) {
   const unsigned tries = covered ? pending_.tries + 1 : 1;
   partly = partly || (covered && pending_.partly);
   if (tries >= Allowance(s, attempts)) {
-    if (!partly) bad_.insert(s);
+    if (!partly) MarkBad(s);
     pending_ = {};
     return true;
   }

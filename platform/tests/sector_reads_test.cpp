@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "memory_device.h"
@@ -74,6 +76,7 @@ TEST(SectorReads, FailingReadsPerDamage) {
     std::size_t bad = 0;
     for (auto [b, e] : c.bad) bad += e - b;
     EXPECT_EQ(reads.BadCount(), bad) << c.name;
+    EXPECT_EQ(reads.BadAreas(), c.bad.size()) << c.name;
     // Every sector that is not bad came, byte for byte.
     for (std::size_t s = 0; s < 400; ++s) {
       if (reads.Bad(s)) continue;
@@ -141,6 +144,122 @@ TEST(SectorReads, PauseBetweenAttemptsEndsTheRead) {
   r = reads.Read(dev, 2 * kSize, out.data(), kSize, 5, false, [&] { return false; });
   EXPECT_EQ(dev.FailedReads(), 5u);  // the two stopped attempts count: five in all
   EXPECT_TRUE(reads.Bad(2));
+}
+
+// A large sparse medium whose sectors fail at once from FAILING on, as a drive that dropped off
+// its bus, and at the lone sectors LONE before that. It fails whole (EIO) or as a drive does (a
+// read that reaches into a failing sector delivers what lies before it); each failing sector's
+// reads are counted.
+class FailingTailDevice : public platform::SectorDevice {
+ public:
+  FailingTailDevice(std::uint64_t sectors, std::uint64_t failing, std::vector<std::uint64_t> lone, bool driveLike)
+      : sectors_(sectors), failing_(failing), lone_(std::move(lone)), driveLike_(driveLike), reads_(sectors, 0) {}
+
+  long long ReadAt(std::uint64_t position, void* buffer, std::size_t n) override {
+    const std::uint64_t first = position / kSize, end = std::min(sectors_, (position + n + kSize - 1) / kSize);
+    std::uint64_t bad = end;
+    for (std::uint64_t s : lone_) {
+      if (s >= first && s < end) bad = std::min(bad, s);
+    }
+    if (failing_ < end) bad = std::min(bad, std::max(first, failing_));
+    if (bad == end) {
+      std::memset(buffer, 0, n);
+      return static_cast<long long>(n);
+    }
+    ++failedReads;
+    if (reads_[bad] < 255) ++reads_[bad];
+    if (driveLike_ && bad > first) {
+      std::memset(buffer, 0, (bad - first) * kSize);
+      return static_cast<long long>((bad - first) * kSize);
+    }
+    errno = EIO;
+    return -1;
+  }
+  bool SizeBytes(std::uint64_t& size) const override {
+    size = sectors_ * kSize;
+    return true;
+  }
+  const std::string& Path() const override { return path_; }
+
+  // The failing reads that began at sector S.
+  unsigned ReadsOf(std::uint64_t s) const { return reads_[s]; }
+  std::size_t failedReads = 0;
+
+ private:
+  std::uint64_t sectors_, failing_;
+  std::vector<std::uint64_t> lone_;
+  bool driveLike_;
+  std::vector<std::uint8_t> reads_;
+  std::string path_ = "failing tail";
+};
+
+// A medium whose second half fails keeps one failed area for it, however many sectors it holds, and
+// one for each lone bad sector before it; every failing sector is read no more often than the rules
+// say (a lone one 3 times, the first of the tail 3 times, each further one once), and never again.
+TEST(SectorReads, AFailingHalfIsOneAreaWhateverItsSize) {
+  constexpr std::uint64_t kSectors = std::uint64_t{1} << 20;  // 512 MiB
+  constexpr std::uint64_t kFailing = kSectors / 2;
+  std::vector<std::uint64_t> lone;
+  for (std::uint64_t s = 1000; s < kFailing; s += 4099) lone.push_back(s);
+  for (bool driveLike : {false, true}) {
+    FailingTailDevice dev(kSectors, kFailing, lone, driveLike);
+    SectorReads reads(kSize);
+    std::vector<std::uint8_t> buffer(64 * kSize);
+    const auto pass = [&] {
+      for (std::uint64_t s = 0; s < kSectors;) {
+        const std::uint64_t n = std::min<std::uint64_t>(64, kSectors - s);
+        const auto r = reads.Read(dev, s * kSize, buffer.data(), n * kSize, 3);
+        s += r.whole ? n : r.delivered / kSize + 1;
+      }
+    };
+    pass();
+    EXPECT_EQ(reads.BadCount(), kFailing + lone.size()) << driveLike;
+    EXPECT_EQ(reads.BadAreas(), 1 + lone.size()) << driveLike;
+    // What the areas hold, at a generous 64 bytes each: a few hundred KB against the tens of MB a
+    // record for each failed sector would take.
+    EXPECT_LT(reads.BadAreas() * 64, std::size_t{1} << 20) << driveLike;
+    for (std::uint64_t s : lone) EXPECT_EQ(dev.ReadsOf(s), 3u) << driveLike << " " << s;
+    EXPECT_EQ(dev.ReadsOf(kFailing), 3u) << driveLike;
+    std::uint64_t overRead = 0;
+    for (std::uint64_t s = kFailing + 1; s < kSectors; ++s) overRead += dev.ReadsOf(s) != 1;
+    EXPECT_EQ(overRead, 0u) << driveLike;
+    EXPECT_EQ(dev.failedReads, 3 * lone.size() + 3 + (kSectors - kFailing - 1)) << driveLike;
+    EXPECT_TRUE(reads.Bad(kSectors - 1));
+    EXPECT_FALSE(reads.Bad(kFailing - 1));
+    const std::size_t before = dev.failedReads;
+    pass();
+    EXPECT_EQ(dev.failedReads, before) << driveLike;
+  }
+}
+
+// Failed sectors that border each other make one area whatever the order they failed in; sectors
+// around an area are not in it.
+TEST(SectorReads, NeighbouringFailuresJoinOneArea) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint64_t> order;  // sectors read alone, in this order
+    std::size_t areas;
+  } cases[] = {
+      {"forwards", {10, 11, 12, 13}, 1},
+      {"backwards", {13, 12, 11, 10}, 1},
+      {"the middle last", {10, 13, 12, 11}, 1},
+      {"a gap", {10, 11, 13}, 2},
+  };
+  for (const Case& c : cases) {
+    MemoryDevice dev(Pattern(32));
+    dev.Fail(10 * kSize, 14 * kSize);
+    SectorReads reads(kSize);
+    std::vector<std::uint8_t> out(kSize);
+    for (std::uint64_t s : c.order) reads.Read(dev, s * kSize, out.data(), kSize, 3);
+    EXPECT_EQ(reads.BadAreas(), c.areas) << c.name;
+    EXPECT_EQ(reads.BadCount(), c.order.size()) << c.name;
+    for (std::uint64_t s : c.order) EXPECT_TRUE(reads.Bad(s)) << c.name << " " << s;
+    EXPECT_FALSE(reads.Bad(9)) << c.name;
+    EXPECT_FALSE(reads.Bad(14)) << c.name;
+    // Read across, each area ends the read where it begins.
+    std::vector<std::uint8_t> all(32 * kSize);
+    EXPECT_EQ(reads.Read(dev, 0, all.data(), all.size(), 3).delivered, 10u * kSize) << c.name;
+  }
 }
 
 // Past the medium's end no attempt can help: one read, and nothing is remembered.

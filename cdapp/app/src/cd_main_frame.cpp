@@ -23,7 +23,14 @@ using namespace cd::views;
 
 namespace {
 constexpr int kTreeWidth = 195;
+
+// The bar's label while an image is copied. snprintf: wxString::Format costs more than the rest of a step.
+wxString SectorLabel(std::uint64_t sector) {
+  char label[48];
+  std::snprintf(label, sizeof label, "Reading Sector No %ld ", static_cast<long>(sector));
+  return wxString::FromAscii(label);
 }
+}  // namespace
 
 CMainFrame::CMainFrame()
     : wxFrame(nullptr, wxID_ANY, "Quarvel Velnora CDROM (For ISO9660/JOLIET File System)", wxDefaultPosition,
@@ -136,12 +143,11 @@ void CMainFrame::StepProgress(std::uint32_t count, std::uint8_t type, const char
     const bool textsDue = steps_.Step(
         bar_.get(),
         [&] {
+          if (!app.recovering && imaging) return SectorLabel(count);
           // snprintf: wxString::Format costs more than the rest of a step.
           char label[48];
           if (app.recovering) {
             std::snprintf(label, sizeof label, " %d Files Recovered", static_cast<int>(count + 1));
-          } else if (imaging) {
-            std::snprintf(label, sizeof label, "Reading Sector No %ld ", static_cast<long>(count));
           } else {
             std::snprintf(label, sizeof label, " %d Entries Found", static_cast<int>(count));
           }
@@ -201,7 +207,12 @@ void CMainFrame::UpdateMarkedPane() {
 
 void CMainFrame::SetMarkedPaneText(const std::string& text) { SetStatusText(controls::DisplayString(text), 2); }
 
-int CMainFrame::PumpMessages() { return pump_.Pump(); }
+int CMainFrame::PumpMessages() {
+  // While an image is copied the window pumps here between the attempts of a failing read, which
+  // may take seconds each: the bar names the sector being read, not the last one a step labelled.
+  if (imaging && !stopFlag && bar_) bar_->SetText(SectorLabel(reader_->readingAt / kSectorSize));
+  return pump_.Pump();
+}
 
 void CMainFrame::EnableToolbarButton(int command, bool enable) {
   if (GetToolBar() != nullptr) GetToolBar()->EnableTool(controls::WxIdOf(command), enable);

@@ -8,6 +8,7 @@
 #include <wx/toolbar.h>
 
 #include <ctime>
+#include <set>
 
 #include "cd_dialogs.h"
 #include "cd_gui_support.h"
@@ -339,6 +340,23 @@ TEST_F(MainRoad, PanesCountTheWholeTreeWhereTheIso9660TreeStandsIn) {
   EXPECT_TRUE(
       damaged.total.EndsWith(wxString::Format(" in %zu Files in %zu Folders", damaged.files, damaged.folders - 1)))
       << damaged.total << " for " << damaged.files << " files and " << damaged.folders << " folders shown";
+}
+
+// A disc whose Joliet root was zeroed: its files come from the ISO 9660 tree after the walk filled
+// Root's list. The list Root shows at the end holds them, with the folders the path tables gave,
+// and the scan logged its start once.
+TEST_F(MainRoad, RootsListShowsTheFilesTheIso9660TreeStandsInFor) {
+  OpenDisc(kDamageFixtures / "rr_jroot0.iso");
+  ASSERT_EQ(frame->Tree().GetSelection(), frame->Tree().GetRoot());
+  std::multiset<std::string> inTree, inList;
+  for (std::uint32_t i : frame->LeftView().ChildrenOf(0)) inTree.insert(frame->LeftView().Nodes()[i].name);
+  for (int r = 0; r < frame->List().GetItemCount(); ++r) inList.insert(frame->List().GetItemText(r, 0));
+  EXPECT_EQ(inTree, (std::multiset<std::string>{"doc", "share", "TOP_0.TXT", "TOP_1.TXT", "TOP_2.TXT", "TOP_3.TXT",
+                                                "TOP_4.TXT"}));
+  EXPECT_EQ(inList, inTree);
+  std::size_t starts = 0;
+  for (const auto& row : frame->Log()->Rows()) starts += row.text == "Process started";
+  EXPECT_EQ(starts, 1u);
 }
 
 TEST_F(MainRoad, CreateImageThenOpenImageAndRecoverFromIt) {

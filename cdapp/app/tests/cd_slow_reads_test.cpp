@@ -1,6 +1,7 @@
 // A scratched disc whose bad sectors take long to fail: Recover All reads a file with many of them
 // sector by sector, and Stop, clicked with the real mouse, ends the recovery within one failing
-// read, the window repainting between them.
+// read, the window repainting between them; Create Image's status bar names the sector that is
+// failing while it fails.
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
@@ -9,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 #include "cd_gui_support.h"
 #include "cdengine/recovery.h"
@@ -110,6 +113,55 @@ TEST_F(CdSlowReads, StopActsWithinOneFailingRead) {
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.back().status.rfind("Process Stopped", 0), 0u) << rows.back().status;
   EXPECT_EQ(frame->busy, 0);
+}
+
+// Create Image of a disc whose sector in the middle of a file fails slowly: while its attempts go
+// on, the status bar says that sector is being read, not one read earlier.
+TEST_F(CdSlowReads, CreateImageNamesTheSectorThatIsFailing) {
+  const fs::path src = work / "src";
+  fs::create_directories(src);
+  guitest::WriteFile(src / "bad.bin", guitest::TaggedSectors(400, 2048));
+  const fs::path iso = work / "slow.iso";
+  const std::string make = "genisoimage -quiet -J -o '" + iso.string() + "' '" + src.string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  const std::string image = guitest::ReadFile(iso);
+  const std::size_t at = image.find("SLOWSECTOR000300");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(at % 2048, 0u);
+  const std::size_t badSector = at / 2048;
+  fs::remove_all(src);
+  auto failures = std::make_shared<std::atomic<int>>(0);
+  frame->Reader().openDevice = [&](const std::string& path) -> std::unique_ptr<platform::SectorDevice> {
+    auto dev = platform::OpenSectorDevice(path);
+    if (!dev) return nullptr;
+    return std::make_unique<platform::SlowFailingDevice>(
+        std::move(dev), platform::SlowFailingDevice::Ranges{{at, at + 2048}}, kDelay, failures);
+  };
+  OpenDisc(iso);
+  // What the status bar's first pane says whenever the window runs its timers between the
+  // failing attempts.
+  class Watch : public wxTimer {
+   public:
+    Watch(wxStatusBar& bar, const std::atomic<int>& failures) : bar_(bar), failures_(failures) { Start(20); }
+    void Notify() override {
+      const int n = failures_.load();
+      if (n > 0 && n < 3) seen.insert(bar_.GetStatusText(0).ToStdString());
+    }
+    std::set<std::string> seen;
+
+   private:
+    wxStatusBar& bar_;
+    const std::atomic<int>& failures_;
+  } watch(*frame->GetStatusBar(), *failures);
+  frame->CreateImageCmd((work / "copy").string());
+  watch.Stop();
+  EXPECT_EQ(failures->load(), 3);
+  EXPECT_EQ(watch.seen, (std::set<std::string>{"Reading Sector No " + std::to_string(badSector) + " "}));
+  const auto rows = frame->Log()->Rows();
+  ASSERT_FALSE(rows.empty());
+  bool errorRow = false;
+  for (const auto& row : rows) errorRow |= row.status == "Error reading sector " + std::to_string(badSector);
+  EXPECT_TRUE(errorRow);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ bool CCDReader::ReadThroughRoad(std::uint64_t position, std::uint8_t* buffer, st
                                 bool once) {
   bytesRead = 0;
   if (device == nullptr) return false;
+  readingAt = position;
   // A Stop given before this read belongs to an earlier process, and does not cut its attempts.
   const bool stoppedBefore = frame != nullptr && frame->stopFlag != 0;
   const auto pause = [&] {

@@ -208,14 +208,16 @@ bool WalkDirectoryRecords(CCDReader& reader, int fromList, bool isJoliet, std::u
                           std::uint32_t extent, std::uint32_t byteLength, bool final) {
   CdAppState& app = *reader.app;
   CdFrame& frame = *reader.frame;
-  const CdTime start = CdNowUtc();
-  app.weekday = WeekdayName(start.weekday);
-  app.month = MonthName(start.month);
-  app.rowActivity.clear();
-  app.rowText.clear();
-  app.rowStatus.clear();
-  WriteRow(reader, "Creating directory tree", "Process started",
-           FormatLogTime("Started %s, %s %d %d at %d-%d-%d", app.weekday, app.month, start), kCdIconOk);
+  if (!fromList) {
+    const CdTime start = CdNowUtc();
+    app.weekday = WeekdayName(start.weekday);
+    app.month = MonthName(start.month);
+    app.rowActivity.clear();
+    app.rowText.clear();
+    app.rowStatus.clear();
+    WriteRow(reader, "Creating directory tree", "Process started",
+             FormatLogTime("Started %s, %s %d %d at %d-%d-%d", app.weekday, app.month, start), kCdIconOk);
+  }
 
   Walk walk{reader, isJoliet, 0, 0, false, {}};
   for (const ScannedDirNode& v : reader.visitedDirs) walk.listedFromTable.emplace(v.extent, v.name);

@@ -2,6 +2,8 @@
 // byte-level images with faults and hostile structures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cdengine/commands.h"
 #include "cdengine/log_time.h"
 #include "cdengine/path_tables.h"
@@ -349,6 +351,8 @@ TEST(ScanDisc, ALostFolderSectorCostsOnlyItsRecordsAndThePathTablesReachEveryFol
     EXPECT_EQ(listed, wanted) << c.what;
     std::vector<std::string> texts = LogTexts(host);
     EXPECT_EQ(texts.back(), "Process completed ") << c.what;
+    // The path tables' walk goes on with the process the first walk started.
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Process started"), 1) << c.what;
     const bool rowed = std::find(texts.begin(), texts.end(),
                                  "Folder " +
                                      std::string(c.sector <= 24   ? "Root"
@@ -408,6 +412,7 @@ TEST(ScanDisc, TheIsoTreeStandsInForWhatTheJolietTreeLost) {
               c.row)
         << c.what;
     EXPECT_EQ(texts.back(), "Process completed ") << c.what;
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Process started"), 1) << c.what;
   }
 }
 
@@ -762,6 +767,7 @@ TEST(RawScans, EachTreesRootIsFoundAndTheIsoTreeStandsInForWhatTheJolietTreeLost
     });
     EXPECT_EQ(standIn, c.standIn) << c.what;
     EXPECT_EQ(texts.back(), "Process completed ") << c.what;
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Process started"), 1) << c.what;
   }
 }
 

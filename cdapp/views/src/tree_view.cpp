@@ -117,6 +117,7 @@ void CdTreeView::AddTreeItem(std::uint8_t type, std::string name, std::uint32_t 
     node.mark = entry->mark;
     node.existence = entry->existence;
   }
+  if (listed_ && node.parentKey == *listed_) listStale_ = true;
   Append(std::move(node));
 }
 
@@ -125,6 +126,9 @@ void CdTreeView::ExpandRoot(int collapseFirst) {
   if (collapseFirst) tree_.Collapse(rootItem_);
   tree_.Expand(rootItem_);
   tree_.Select(rootItem_);
+  // Root was selected already, its list filled before entries of it came (a later road of the scan
+  // placed them): the list shows them now.
+  if (listStale_ && tree_.GetSelection() == rootItem_) OnSelchanged(rootItem_);
 }
 
 void CdTreeView::CollapseRootChildren() {
@@ -134,11 +138,16 @@ void CdTreeView::CollapseRootChildren() {
 void CdTreeView::ClearTree() {
   tree_.DeleteAll();
   rootItem_ = kNoItem;
+  listed_.reset();
+  listStale_ = false;
   app_.contentsShown = 0;
 }
 
 void CdTreeView::OnSelchanged(TreeItem item) {
-  if (list_ != nullptr && item != kNoItem) list_->FillFromTreeNodes(tree_.GetItemData(item));
+  if (list_ == nullptr || item == kNoItem) return;
+  listed_ = tree_.GetItemData(item);
+  listStale_ = false;
+  list_->FillFromTreeNodes(*listed_);
 }
 
 void CdTreeView::SelectItemByKey(std::uint32_t key) {

@@ -13,12 +13,14 @@
 // - A sector that failed its attempts is remembered: a later read that reaches it ends there at
 //   once, delivering what lies before it, and reads nothing of it. A sector of which some bytes came
 //   (a file may deliver part of one, a drive never does) is not remembered: it is read again.
+// The failed sectors are remembered as areas of neighbouring sectors, so that a drive that fails
+// everywhere past some point (one that dropped off its bus) costs one area, not one entry a sector.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <set>
+#include <map>
 
 #include "platform/sector_device.h"
 
@@ -57,8 +59,10 @@ class SectorReads {
               bool once = false, const Pause& pause = {});
 
   // Whether SECTOR failed all its attempts in this session.
-  bool Bad(std::uint64_t sector) const { return bad_.count(sector) != 0; }
-  std::size_t BadCount() const { return bad_.size(); }
+  bool Bad(std::uint64_t sector) const;
+  // The sectors that failed all their attempts, and the areas of neighbouring ones they make.
+  std::uint64_t BadCount() const { return badSectors_; }
+  std::size_t BadAreas() const { return bad_.size(); }
   // Another medium: nothing of this one holds for it.
   void Forget();
 
@@ -80,9 +84,12 @@ class SectorReads {
   bool FailedAt(std::uint64_t s, unsigned attempts, bool partly);
   // An attempt at sectors FIRST..END failed without saying where.
   void FailedIn(std::uint64_t first, std::uint64_t end);
+  // Sector S failed all its attempts: it joins the area it borders, or begins one.
+  void MarkBad(std::uint64_t s);
 
   std::uint32_t sectorSize_;
-  std::set<std::uint64_t> bad_;
+  std::map<std::uint64_t, std::uint64_t> bad_;  // the failed areas: first sector -> sector past the last
+  std::uint64_t badSectors_ = 0;
   Pending pending_;
 };
 

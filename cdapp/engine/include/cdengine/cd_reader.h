@@ -110,6 +110,9 @@ struct CCDReader {
                      std::uint32_t& bytesRead);
   // Sectors of the medium, or the largest sector number when its size is unknown.
   std::uint64_t MediumSectors() const;
+  // Where the read under way (or the last one) began, in bytes: the window names it while a
+  // failing read pumps.
+  std::uint64_t readingAt = 0;
 
   // Long reads (a large file, a raw scan) call this after each sector they read, or after each run
   // with its SECTORS: every MiB it lets the window pump its messages, so that it repaints and Stop

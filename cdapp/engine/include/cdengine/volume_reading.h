@@ -23,7 +23,8 @@ void ReadVolumeDescriptor(CCDReader& reader, std::uint32_t sector);
 bool ScanDisc(CCDReader& reader);
 // Reads the tree from the root record of the volume info; path tables when the root does not read.
 void ReadDirectoryTree(CCDReader& reader, bool isJoliet);
-// The breadth-first walk; false only when the first extent (not from the list) does not read.
+// The breadth-first walk; false only when the first extent (not from the list) does not read. A
+// walk from the list goes on with the tree whose walk logged the process's start: it logs none.
 bool WalkDirectoryRecords(CCDReader& reader, int fromList, bool isJoliet, std::uint32_t firstNumber,
                           std::uint32_t extent, std::uint32_t byteLength, bool final);
 // The completion row of a tree walk of ENTRIES entries, and the end of its progress.

@@ -37,6 +37,7 @@ class CdTreeView final : public CdTreeViewPort {
   // Appends one node; a folder also gets a tree item under its parent folder's (dropped when that
   // parent has no node). Date, size, parent key, mark and existence come from the reader's newest entry.
   void AddTreeItem(std::uint8_t type, std::string name, std::uint32_t parentKey, std::uint32_t key);
+  // Opens and selects Root; when Root's list was filled before entries of it came, fills it again.
   void ExpandRoot(int collapseFirst) override;
   void CollapseRootChildren() override;
   void ClearTree() override;
@@ -133,6 +134,9 @@ class CdTreeView final : public CdTreeViewPort {
   std::unordered_map<std::uint32_t, std::uint32_t> firstFolder_;
   std::unordered_map<controls::TreeItem, std::uint32_t> folderOfItem_;
   controls::TreeItem rootItem_ = controls::kNoItem;
+  // The key of the folder whose entries the list was filled with, and whether entries of it came since.
+  std::optional<std::uint32_t> listed_;
+  bool listStale_ = false;
   controls::TreeItem itemUnderRecovery_ = controls::kNoItem;
 
   // The upward walk of a click.
