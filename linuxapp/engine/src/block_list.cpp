@@ -112,8 +112,7 @@ CLinuxDrive::FileBlocks CLinuxDrive::GetFileBlockList(const InodeCopy& inode, st
   // the size are the map's too. A map that could not be read whole already says so inside the
   // size; past it, what could not be read may hold the blocks counted, and nothing is claimed.
   if (!blocks.cut && blocks.unreadIndirect.empty() && blocks.unreadMapSectors.empty() && !walk.pastSizeUnknown &&
-      blocks.takenPlaces == 0 &&
-      sectorsPerBlock != 0) {
+      blocks.takenPlaces == 0 && sectorsPerBlock != 0) {
     const std::uint64_t yielded = walk.dataBlocks + walk.mapBlocks;
     const std::uint64_t holes = walk.fileBlocks - std::min(walk.fileBlocks, walk.insideData);
     if (walk.counted > yielded) blocks.missing = std::min(walk.counted - yielded, holes);
