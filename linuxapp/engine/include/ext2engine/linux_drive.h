@@ -149,9 +149,9 @@ class CLinuxDrive {
   void ReportFolderBlock(const std::string& name, std::uint32_t folder, std::size_t index, std::uint32_t block,
                          bool damaged);
   // Block INDEX of folder FOLDER (named NAME), drive block BLOCK, was read in part: its sector
-  // SECTOR (relative to the drive) could not be read.
+  // SECTOR (relative to the drive) could not be read, or (DAMAGED) its bytes break the block's records.
   void ReportFolderSector(const std::string& name, std::uint32_t folder, std::size_t index, std::uint32_t block,
-                          std::uint64_t sector);
+                          std::uint64_t sector, bool damaged = false);
   // The indirect block BLOCK of folder FOLDER (named NAME) could not be read.
   void ReportIndirectBlock(const std::string& name, std::uint32_t folder, std::uint32_t block);
   // The indirect block BLOCK of folder FOLDER (named NAME) was read in part: its sector SECTOR

@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""Folders with a past (written by the kernel, then changed by debugfs: tools/fixtures/
+build-past-drives.sh), read whole and with each sector of each folder block lost in turn.
+
+  check_past_drives.py PROBE
+
+Whole, the tree is debugfs's. Then every sector of every block of every folder is made unreadable
+(the read-fault shim) and, on a copy, zeroed: no name is listed that the folder does not hold, none
+twice, none with another inode than debugfs gives it (its file would be written with another file's
+bytes), and nothing is missing but the records with bytes in that sector and what lies below them.
+Exits 77 (skipped) where the fixture's loop mount is not permitted. Prints the figures of each sweep.
+"""
+import collections
+import os
+import subprocess
+import sys
+import tempfile
+
+import compare_tree
+import ext2fixture
+import probe
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PROJECT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
+BUILDER = os.path.join(PROJECT, "tools", "fixtures", "build-past-drives.sh")
+SHIM = os.path.join(PROJECT, "tools", "fixtures", "cd", "read_fault_shim.c")
+START = 2048
+BLOCK = 1024
+SKIPPED = 77
+
+
+def chain(block):
+    """(offset, inode, name length, name) of the records on the chain of record lengths."""
+    records, at = [], 0
+    while at + 8 <= len(block):
+        length = int.from_bytes(block[at + 4:at + 6], "little")
+        records.append((at, int.from_bytes(block[at:at + 4], "little"), block[at + 6],
+                        bytes(block[at + 8:at + 8 + block[at + 6]])))
+        if length < 8 or at + length > len(block):
+            break
+        at += length
+    return records
+
+
+def folder_blocks(fs, paths):
+    out = ext2fixture.debugfs(fs, ["blocks %s" % p for p in paths])
+    return {p: [int(b) for b in out["blocks %s" % p].split()] for p in paths}
+
+
+def run_probe(probe_path, disk, fault=None):
+    args = [os.path.abspath(probe_path), "--disk", disk, "partitions", "open", "0", "tree"]
+    env = dict(os.environ)
+    if fault:
+        shim, sector = fault
+        env.update(LD_PRELOAD=shim, QV_FAULT_FILE=disk, QV_FAULT_MODE="whole",
+                   QV_FAULT_RANGES="%d-%d" % (sector * 512, (sector + 1) * 512))
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+    with tempfile.TemporaryDirectory() as cwd:
+        done = subprocess.run(args, capture_output=True, cwd=cwd, env=env, timeout=60)
+    if done.returncode != 0:
+        raise AssertionError("qv-probe exited with %d: %s" % (done.returncode, done.stderr.decode(errors="replace")))
+    return probe.Run(args, done, 0)
+
+
+class Sweep:
+    """The oracle of one drive and the figures of its sweeps."""
+
+    def __init__(self, disk):
+        self.disk = disk
+        self.fs = "%s?offset=%d" % (disk, START * 512)
+        self.rows = compare_tree.oracle(self.fs)
+        self.named = {(r[1], r[7]): r[0] for r in self.rows}
+        self.links = collections.Counter(r[0] for r in self.rows)
+        self.children = collections.defaultdict(list)
+        for r in self.rows:
+            self.children[r[1]].append(r)
+        paths = {2: ""}
+        for r in self.rows:
+            if r[2] == "dir":
+                paths[r[0]] = paths[r[1]] + "/" + r[7].decode()
+        self.folders = [(i, p or "/") for i, p in paths.items()]
+        self.blocks = folder_blocks(self.fs, [p for _, p in self.folders])
+
+    def below(self, inode):
+        """Every row below folder INODE."""
+        out = []
+        for r in self.children.get(inode, []):
+            out.append(r)
+            if r[2] == "dir":
+                out += self.below(r[0])
+        return out
+
+    def held(self, folder, data, sector):
+        """The rows of FOLDER whose records have bytes in SECTOR of the block DATA, and all below them."""
+        lo, hi = sector * 512, (sector + 1) * 512
+        lost = []
+        for at, inode, length, name in chain(data):
+            if inode == 0 or name in (b".", b"..") or at >= hi or at + 8 + length <= lo:
+                continue
+            row = [r for r in self.children.get(folder, []) if r[7] == name and r[0] == inode]
+            lost += row
+            if row and row[0][2] == "dir":
+                lost += self.below(inode)
+        return lost
+
+    def judge(self, run, allowed, figures, where, fails):
+        listed = collections.Counter()
+        seen = set()
+        for e in run.entries[1:]:
+            inode, parent, name = e[0], e[1], e[10]
+            if name == b"Inode%d" % inode or name == b"Lost Folder(s)":
+                continue  # a folder the lost-folder search found, under its number
+            listed[inode] += 1
+            key = (parent, name)
+            if key not in self.named:
+                figures["invented"] += 1
+                fails.add("%s: %r in folder %d is not there" % (where, name, parent))
+            elif self.named[key] != inode:
+                figures["wrong inode"] += 1
+                fails.add("%s: %r in folder %d listed with inode %d, not %d" % (where, name, parent, inode,
+                                                                                  self.named[key]))
+            if key in seen:
+                figures["twice"] += 1
+                fails.add("%s: %r in folder %d listed twice" % (where, name, parent))
+            seen.add(key)
+        for inode, n in listed.items():
+            if n > self.links[inode] and self.links[inode] > 0:
+                figures["twice"] += 1
+                fails.add("%s: inode %d listed %d times, debugfs names it %d times" % (where, inode, n,
+                                                                                       self.links[inode]))
+        allowed = {(r[1], r[7]) for r in allowed}
+        for r in self.rows:
+            if (r[1], r[7]) not in seen:
+                if (r[1], r[7]) in allowed:
+                    figures["lost with the sector"] += 1
+                else:
+                    figures["lost beyond"] += 1
+                    fails.add("%s: %r in folder %d missing" % (where, r[7], r[1]))
+
+    def sweep(self, probe_path, shim, work, fails):
+        figures = {"unread": collections.Counter(), "zeroed": collections.Counter()}
+        with open(self.disk, "rb") as f:
+            image = f.read()
+        copy = os.path.join(work, "zeroed.img")
+        for folder, path in self.folders:
+            blocks = self.blocks[path] if path != "/lost+found" else self.blocks[path][:1]
+            for k, block in enumerate(blocks):
+                at = (START + block * 2) * 512
+                data = image[at:at + BLOCK]
+                for sector in range(BLOCK // 512):
+                    allowed = self.held(folder, data, sector)
+                    absolute = START + block * 2 + sector
+                    where = "%s block %d sector %d" % (path, k, sector)
+                    figures["unread"]["runs"] += 1
+                    self.judge(run_probe(probe_path, self.disk, (shim, absolute)), allowed, figures["unread"],
+                               "unread " + where, fails)
+                    with open(copy, "wb") as f:
+                        f.write(image[:absolute * 512] + bytes(512) + image[(absolute + 1) * 512:])
+                    figures["zeroed"]["runs"] += 1
+                    self.judge(run_probe(probe_path, copy), allowed, figures["zeroed"], "zeroed " + where, fails)
+        for mode, counts in figures.items():
+            print("%s, each sector %s in turn: %d runs, %d invented, %d twice, %d with another inode, "
+                  "%d lost with their sector, %d lost beyond it" %
+                  (os.path.basename(self.disk), mode, counts["runs"], counts["invented"], counts["twice"],
+                   counts["wrong inode"], counts["lost with the sector"], counts["lost beyond"]))
+
+
+def main(argv):
+    if len(argv) != 2:
+        sys.exit(__doc__)
+    status = 0
+    with tempfile.TemporaryDirectory() as work:
+        built = subprocess.run([BUILDER, work], capture_output=True)
+        if built.returncode == SKIPPED:
+            print("skipped: a loop mount is not permitted here")
+            return SKIPPED
+        if built.returncode != 0:
+            sys.exit("build-past-drives.sh failed: %s" % built.stderr.decode(errors="replace"))
+        shim = os.path.join(work, "read_fault_shim.so")
+        subprocess.run(["cc", "-shared", "-fPIC", "-O2", "-o", shim, SHIM, "-ldl"], check=True)
+        for name in ("past-ext2.img", "past-ext3.img"):
+            disk = os.path.join(work, name)
+            whole = compare_tree.check_drive(argv[1], disk, 0)
+            whole.title = "%s read whole: the tree debugfs lists" % name
+            status |= whole.report()
+            fails = probe.Failures("%s, each folder sector lost in turn: nothing invented, twice or lost beyond "
+                                   "its records" % name)
+            Sweep(disk).sweep(argv[1], shim, work, fails)
+            status |= fails.report()
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
