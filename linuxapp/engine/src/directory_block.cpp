@@ -148,7 +148,8 @@ void StartDirectoryBlock(std::span<const std::uint8_t> bytes, std::uint32_t bloc
   }
   while (claims != nullptr && lost < blockSize) {
     std::uint32_t at = FirstReadBehind(lost, held) * kSectorSize;
-    while (at + kSmallestRecord <= blockSize && !(RecordCanStartAt(rec, at, blockSize, held, maxInode) && claimed(at))) {
+    while (at + kSmallestRecord <= blockSize &&
+           !(RecordCanStartAt(rec, at, blockSize, held, maxInode) && claimed(at))) {
       at += 4;
     }
     lost = at + kSmallestRecord <= blockSize ? follow(at) : blockSize;

@@ -15,8 +15,8 @@ constexpr std::size_t kLinksCount = 26;  // i_links_count, 16 bits
 
 // The mode kind a record's file type names (0: the type says nothing, or is not one of ext2's).
 std::uint16_t ModeOfType(std::uint8_t fileType) {
-  static constexpr std::uint16_t kModes[] = {0,           kModeRegular, kModeDirectory, kModeCharDevice,
-                                             kModeBlockDevice, kModeFifo, kModeSocket, kModeSymlink};
+  static constexpr std::uint16_t kModes[] = {0,         kModeRegular, kModeDirectory, kModeCharDevice, kModeBlockDevice,
+                                             kModeFifo, kModeSocket,  kModeSymlink};
   return fileType < std::size(kModes) ? kModes[fileType] : 0;
 }
 
@@ -24,7 +24,8 @@ std::uint16_t ModeOfType(std::uint8_t fileType) {
 
 RecordInode FactsOf(const InodeCopy* inode) {
   RecordInode facts;
-  if (inode == nullptr || std::all_of(std::begin(inode->raw), std::end(inode->raw), [](std::uint8_t b) { return b == 0; })) {
+  if (inode == nullptr ||
+      std::all_of(std::begin(inode->raw), std::end(inode->raw), [](std::uint8_t b) { return b == 0; })) {
     return facts;
   }
   facts.known = true;

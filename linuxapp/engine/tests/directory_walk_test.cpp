@@ -249,8 +249,8 @@ TEST(DirectoryWalk, PastALostSectorOnlyRecordsTheDriveBacksAreTaken) {
          PutLe32(fs.bytes, fs.InodeAt(18) + 20, 1300000000);
        },
        false},
-      {"a file whose one link another folder's chain names (the old record of a rename)", 17, 1,
-       [](TinyExt2&) {}, false},
+      {"a file whose one link another folder's chain names (the old record of a rename)", 17, 1, [](TinyExt2&) {},
+       false},
       {"a file of two links that another folder's chain names once", 17, 1, [](TinyExt2& fs) { fs.Links(17, 2); },
        true},
       {"a record that says folder, for a file's inode", 18, 2, [](TinyExt2&) {}, false},
@@ -286,8 +286,7 @@ TEST(DirectoryWalk, PastALostSectorOnlyRecordsTheDriveBacksAreTaken) {
       EXPECT_EQ(d.Listed(), listed) << what;
       const std::string row = std::string("Folder \"d\" (inode 12), block 0 at drive block 41, sector 82: ") +
                               (zeroed ? "not folder records, its entries are lost" : "cannot be read");
-      EXPECT_EQ(std::count_if(d.host.log.begin(), d.host.log.end(), [&](const LogRow& r) { return r.text == row; }),
-                1)
+      EXPECT_EQ(std::count_if(d.host.log.begin(), d.host.log.end(), [&](const LogRow& r) { return r.text == row; }), 1)
           << what;
     }
   }
@@ -427,9 +426,7 @@ TEST(DirectoryWalk, HostileRecordsEndTheChainWithoutLooping) {
          fs.Record(40, 49, 14, 1024 - 49, "c", 1);
        },
        {"a@12<2"}},
-      {"name longer than its record",
-       [](TinyExt2& fs) { fs.Record(40, 36, 13, 12, "long-name-here", 1); },
-       {"a@12<2"}},
+      {"name longer than its record", [](TinyExt2& fs) { fs.Record(40, 36, 13, 12, "long-name-here", 1); }, {"a@12<2"}},
       {"name length of 255 at the block end",
        [](TinyExt2& fs) {
          fs.Record(40, 36, 0, 1016 - 36, "", 0);

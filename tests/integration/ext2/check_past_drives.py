@@ -8,6 +8,9 @@ Whole, the tree is debugfs's. Then every sector of every block of every folder i
 (the read-fault shim) and, on a copy, zeroed: no name is listed that the folder does not hold, none
 twice, none with another inode than debugfs gives it (its file would be written with another file's
 bytes), and nothing is missing but the records with bytes in that sector and what lies below them.
+One case is let through and counted: a file renamed with its old record left whole (as debugfs and
+older kernels leave it), whose new record lay in the lost sector, may be listed under its old name;
+the drive holds nothing that tells the two records apart.
 Exits 77 (skipped) where the fixture's loop mount is not permitted. Prints the figures of each sweep.
 """
 import collections
@@ -26,6 +29,7 @@ BUILDER = os.path.join(PROJECT, "tools", "fixtures", "build-past-drives.sh")
 SHIM = os.path.join(PROJECT, "tools", "fixtures", "cd", "read_fault_shim.c")
 START = 2048
 BLOCK = 1024
+LOST_FOLDERS = 1  # the row under which lost folders are shown
 SKIPPED = 77
 
 
@@ -104,15 +108,20 @@ class Sweep:
         return lost
 
     def judge(self, run, allowed, figures, where, fails):
+        lost_inodes = {r[0] for r in allowed}
         listed = collections.Counter()
         seen = set()
         for e in run.entries[1:]:
             inode, parent, name = e[0], e[1], e[10]
-            if name == b"Inode%d" % inode or name == b"Lost Folder(s)":
-                continue  # a folder the lost-folder search found, under its number
+            if e[3] or e[4] or parent == LOST_FOLDERS or name in (b"Inode%d" % inode, b"Lost Folder(s)"):
+                continue  # what the search for lost folders shows, under their numbers
             listed[inode] += 1
             key = (parent, name)
-            if key not in self.named:
+            if key not in self.named and inode in lost_inodes and self.links[inode] == 1:
+                # A file's old record (a rename left it whole) whose new one lay in the lost sector:
+                # nothing on the drive tells the two apart. The file is listed once, with its bytes.
+                figures["old name"] += 1
+            elif key not in self.named:
                 figures["invented"] += 1
                 fails.add("%s: %r in folder %d is not there" % (where, name, parent))
             elif self.named[key] != inode:
@@ -160,9 +169,9 @@ class Sweep:
                     self.judge(run_probe(probe_path, copy), allowed, figures["zeroed"], "zeroed " + where, fails)
         for mode, counts in figures.items():
             print("%s, each sector %s in turn: %d runs, %d invented, %d twice, %d with another inode, "
-                  "%d lost with their sector, %d lost beyond it" %
+                  "%d lost with their sector, %d lost beyond it, %d under the old name of their lost record" %
                   (os.path.basename(self.disk), mode, counts["runs"], counts["invented"], counts["twice"],
-                   counts["wrong inode"], counts["lost with the sector"], counts["lost beyond"]))
+                   counts["wrong inode"], counts["lost with the sector"], counts["lost beyond"], counts["old name"]))
 
 
 def main(argv):
