@@ -51,19 +51,59 @@ def folder_blocks(fs, paths):
     return {p: [int(b) for b in out["blocks %s" % p].split()] for p in paths}
 
 
-def run_probe(probe_path, disk, fault=None):
-    args = [os.path.abspath(probe_path), "--disk", disk, "partitions", "open", "0", "tree"]
+def shim_env(shim, disk, sectors, mode="whole"):
     env = dict(os.environ)
-    if fault:
-        shim, sector = fault
-        env.update(LD_PRELOAD=shim, QV_FAULT_FILE=disk, QV_FAULT_MODE="whole",
-                   QV_FAULT_RANGES="%d-%d" % (sector * 512, (sector + 1) * 512))
-        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+    env.update(LD_PRELOAD=shim, QV_FAULT_FILE=disk, QV_FAULT_MODE=mode,
+               QV_FAULT_RANGES=",".join("%d-%d" % (s * 512, (s + 1) * 512) for s in sectors))
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+    return env
+
+
+def run_probe(probe_path, disk, shim=None, sectors=()):
+    """The probe's tree of DISK, SECTORS failing through SHIM."""
+    args = [os.path.abspath(probe_path), "--disk", disk, "partitions", "open", "0", "tree"]
+    env = shim_env(shim, disk, sectors) if shim else dict(os.environ)
     with tempfile.TemporaryDirectory() as cwd:
         done = subprocess.run(args, capture_output=True, cwd=cwd, env=env, timeout=60)
     if done.returncode != 0:
         raise AssertionError("qv-probe exited with %d: %s" % (done.returncode, done.stderr.decode(errors="replace")))
     return probe.Run(args, done, 0)
+
+
+def rescued(probe_path, shim, disk, work, sweep):
+    """ddrescue through the shim, a sector of each block of the folders of several blocks failing: the
+    probe lists the same entries from the rescued image (zeros where the sectors failed) as from the
+    dying drive."""
+    name = os.path.basename(disk)
+    fails = probe.Failures("%s rescued by ddrescue: the entries the dying drive gives" % name)
+    sectors, held = [], []
+    with open(disk, "rb") as f:
+        image = f.read()
+    for folder, path in sweep.folders:
+        blocks = sweep.blocks[path]
+        if len(blocks) > 1 and path != "/lost+found":
+            for k, b in enumerate(blocks):
+                sectors.append(START + b * 2 + k % 2)
+                held += sweep.held(folder, image[(START + b * 2) * 512:(START + b * 2) * 512 + BLOCK], k % 2)
+    image = os.path.join(work, "rescued.img")
+    mapfile = os.path.join(work, "rescued.map")
+    for p in (image, mapfile):
+        if os.path.exists(p):
+            os.remove(p)
+    subprocess.run(["ddrescue", "-q", "-b", "512", disk, image, mapfile], env=shim_env(shim, disk, sectors, "short"),
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    entries = lambda run: sorted(e[:3] + (e[10],) for e in run.entries)
+    dying = entries(run_probe(probe_path, disk, shim, sectors))
+    from_image = entries(run_probe(probe_path, image))
+    print("%s, %d folder sectors failing: %d entries from the dying drive, %d from ddrescue's image, %d whole" %
+          (name, len(sectors), len(dying), len(from_image), len(sweep.rows) + 1))
+    fails.expect(len(sectors) >= 8, "only %d folder sectors chosen" % len(sectors))
+    lost = {(r[1], r[7]) for r in held}
+    beyond = [r[7] for r in sweep.rows if (r[1], r[7]) not in lost and (r[0], r[1], r[2], r[7]) not in dying]
+    fails.expect(not beyond, "lost from the dying drive beyond the failing sectors' records: %r" % beyond[:5])
+    fails.expect(from_image == dying, "from ddrescue's image: %d entries, missing %r, more %r" % (
+        len(from_image), sorted(set(dying) - set(from_image))[:5], sorted(set(from_image) - set(dying))[:5]))
+    return fails.report()
 
 
 class Sweep:
@@ -161,7 +201,7 @@ class Sweep:
                     absolute = START + block * 2 + sector
                     where = "%s block %d sector %d" % (path, k, sector)
                     figures["unread"]["runs"] += 1
-                    self.judge(run_probe(probe_path, self.disk, (shim, absolute)), allowed, figures["unread"],
+                    self.judge(run_probe(probe_path, self.disk, shim, [absolute]), allowed, figures["unread"],
                                "unread " + where, fails)
                     with open(copy, "wb") as f:
                         f.write(image[:absolute * 512] + bytes(512) + image[(absolute + 1) * 512:])
@@ -194,8 +234,10 @@ def main(argv):
             status |= whole.report()
             fails = probe.Failures("%s, each folder sector lost in turn: nothing invented, twice or lost beyond "
                                    "its records" % name)
-            Sweep(disk).sweep(argv[1], shim, work, fails)
+            sweep = Sweep(disk)
+            sweep.sweep(argv[1], shim, work, fails)
             status |= fails.report()
+            status |= rescued(argv[1], shim, disk, work, sweep)
     return status
 
 
