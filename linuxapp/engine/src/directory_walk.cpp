@@ -2,6 +2,7 @@
 // The walk keeps its own stack of open folders, so no image can drive it past the program's stack.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -45,6 +46,7 @@ struct PendingBlock {
   std::vector<std::uint8_t> bytes;
   BlockSectors sectors;
   std::uint32_t lost = 0;
+  std::optional<HashRange> range;  // of an indexed folder's leaf, from its index
 };
 }  // namespace
 
@@ -127,9 +129,10 @@ class CLinuxDrive::DirectoryWalk {
   RecordEvidence evidence_;
   RecordEvidence::Drive evidenceDrive_;
   ClaimCheck claimCheck_;
-  std::uint32_t claimFolder_ = 0;    // the folder whose claims are being weighed
-  std::unique_ptr<InodeCopy> node_;  // the inode of the record being taken
-  std::uint32_t pendingFolder_ = 0;  // the folder the record taken last names, to enter
+  std::uint32_t claimFolder_ = 0;        // the folder whose claims are being weighed
+  std::optional<HashRange> claimRange_;  // the hashes its block holds, where it is indexed
+  std::unique_ptr<InodeCopy> node_;      // the inode of the record being taken
+  std::uint32_t pendingFolder_ = 0;      // the folder the record taken last names, to enter
   std::string pendingName_;
 };
 
@@ -149,6 +152,11 @@ CLinuxDrive::DirectoryWalk::DirectoryWalk(CLinuxDrive& drive, std::uint32_t dele
   visitor_.take = [this](const DirectoryRecord& record) { return Take(record); };
   evidenceDrive_.inode = [this](std::uint32_t inode) { return FactsOf(d_.ReadInode(inode).get()); };
   evidenceDrive_.parentIsHere = [this](std::uint32_t inode) { return ParentIsClaimFolder(inode); };
+  evidenceDrive_.hashFits = [this](const DirectoryRecord& record) {
+    if (!claimRange_) return true;
+    const std::optional<std::uint32_t> hash = NameHash(record.name, claimRange_->version, d_.nameHashing);
+    return hash && *hash >= claimRange_->low && *hash <= claimRange_->high;
+  };
   claimCheck_ = [this](const std::vector<DirectoryRecord>& segment) {
     if (!evidence_.Holds(segment, evidenceDrive_)) return false;
     for (const DirectoryRecord& record : segment) evidence_.Count(record.inode);
@@ -279,7 +287,16 @@ bool CLinuxDrive::DirectoryWalk::StartBlock(OpenFolder& f) {
   if (carried == 0 && f.place.lost < blockSize_) {
     pending_.push_back(PendingBlock{f.inode, f.name, f.blocks, f.k,
                                     std::vector<std::uint8_t>(buffer_.begin(), buffer_.begin() + blockSize_),
-                                    f.place.sectors, f.place.lost});
+                                    f.place.sectors, f.place.lost, std::nullopt});
+    if (f.indexed && f.k != 0) {
+      // Only the names the index sends to this block belong in it.
+      pending_.back().range = LeafHashRange(
+          static_cast<std::uint32_t>(f.k), blockSize_, [&](std::uint32_t k, std::vector<std::uint8_t>& bytes) {
+            return k < f.blocks.size() &&
+                   d_.ReadDriveSectors(static_cast<std::uint64_t>(f.blocks[k]) * d_.sectorsPerBlock, bytes.data(),
+                                       bytes.size());
+          });
+    }
   }
   return true;
 }
@@ -309,6 +326,7 @@ bool CLinuxDrive::DirectoryWalk::ResumePending() {
     f.end = p.k + 1;
     f.started = true;
     claimFolder_ = p.inode;
+    claimRange_ = p.range;
     StartDirectoryBlock(p.bytes, blockSize_, p.lost, true, f.place, p.sectors, d_.inodesCount, &claimCheck_);
     if (f.place.offset >= blockSize_) continue;  // no claim holds: the rest of the block is lost
     f.partlyRead = std::move(p.bytes);

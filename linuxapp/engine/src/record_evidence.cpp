@@ -45,6 +45,7 @@ bool RecordEvidence::Holds(const std::vector<DirectoryRecord>& segment, const Dr
   std::unordered_map<std::uint32_t, std::uint32_t> here;
   for (std::size_t i = 0; i < segment.size(); ++i) {
     const DirectoryRecord& record = segment[i];
+    if (!drive.hashFits(record)) return false;
     const RecordInode facts = drive.inode(record.inode);
     if (!facts.known) {
       if (i == 0) return false;

@@ -292,6 +292,36 @@ TEST(DirectoryWalk, PastALostSectorOnlyRecordsTheDriveBacksAreTaken) {
   }
 }
 
+// In an indexed folder a record found behind a lost sector must also hash into the range the index
+// gives its block: a record the index would have put into another block is a copy a split left.
+TEST(DirectoryWalk, PastALostSectorOfAnIndexedFolderOnlyNamesThatHashIntoTheBlockAreTaken) {
+  for (const auto& [decoy, taken] : {std::pair<std::string, bool>{"low-a", true}, {"hi-a", false}}) {
+    TinyExt2 fs = RootOnly();
+    fs.Record(40, 24, 12, 1000, "d", 2);
+    fs.Dir(12, {41, 42, 43}, kInodeIndexFlag);
+    // The index (half MD4, the default seed): hashes from 0x80000000 in block 1, the rest in block 2.
+    fs.Dots(41, 12, 2, 1012);
+    fs.bytes[41 * 1024 + 24 + 4] = 1;
+    fs.bytes[41 * 1024 + 24 + 5] = 8;
+    PutLe32(fs.bytes, 41 * 1024 + 32, (2u << 16) | 100);
+    PutLe32(fs.bytes, 41 * 1024 + 36, 2);
+    PutLe32(fs.bytes, 41 * 1024 + 40, 0x80000000u);
+    PutLe32(fs.bytes, 41 * 1024 + 44, 1);
+    fs.Record(42, 0, 13, 512, "gone", 1);           // in the sector that cannot be read
+    fs.Record(42, 512, 14, 16, decoy, 1);           // low-a hashes to 0xcaedb68c, hi-a to 0x6110bd04
+    fs.Record(42, 528, 15, 1024 - 528, "real", 1);  // 0x8d8e3194
+    fs.Record(43, 0, 16, 1024, "x", 1);             // 0x497ef0fe
+    for (std::uint32_t i = 13; i <= 16; ++i) fs.File(i, 1), fs.Links(i, 1);
+    OpenedDrive d(fs.bytes);
+    FailSector(*d.disk, 42 * 2);
+    d.Build();
+    Names listed{"d@12<2", "x@16<12"};
+    if (taken) listed.push_back(decoy + "@14<12");
+    listed.push_back("real@15<12");
+    EXPECT_EQ(d.Listed(), listed) << decoy;
+  }
+}
+
 // A folder's size counts its blocks: a block list that ends before it (a zeroed indirect block, a
 // cleared pointer) gets one row naming the folder, the first missing block and the pointer block;
 // the blocks listed are read.

@@ -11,6 +11,7 @@
 #include "ext2engine/drive_search.h"
 #include "ext2engine/entry_node.h"
 #include "ext2engine/ext2_layout.h"
+#include "ext2engine/folder_index.h"
 #include "ext2engine/ports.h"
 #include "ext2engine/read_failure_rows.h"
 #include "ext2engine/recovery.h"
@@ -260,6 +261,7 @@ class CLinuxDrive {
   std::uint32_t superBlockSector = 2;
   std::uint8_t fsUuid[16] = {};
   std::uint8_t volumeName[16] = {};
+  NameHashing nameHashing;             // how the names of indexed folders hash
   std::vector<std::uint32_t> visited;  // folders in the order first reached
   std::unordered_set<std::uint32_t> visitedSet;
   std::vector<std::uint32_t> lost;  // folders not reached from the root

@@ -33,21 +33,23 @@ bool InUseAs(const RecordInode& inode, std::uint8_t fileType);
 
 class RecordEvidence {
  public:
-  // How a claim's inodes are read, and whether the folder of a claimed folder record ("..", its
-  // second record) names the folder the claim lies in.
+  // How a claim's inodes are read, whether the folder of a claimed folder record ("..", its second
+  // record) names the folder the claim lies in, and whether a record's name hashes into the range
+  // the folder's index gives the block (true where the folder has no index).
   struct Drive {
     std::function<RecordInode(std::uint32_t inode)> inode;
     std::function<bool(std::uint32_t folder)> parentIsHere;
+    std::function<bool(const DirectoryRecord&)> hashFits;
   };
 
   // A record of an intact chain, or of a claim taken, names INODE.
   void Count(std::uint32_t inode) { ++names_[inode]; }
 
   // Whether the drive agrees with SEGMENT: a record found where no intact chain leads, then the
-  // records its chain reaches. The first must have a known inode; every record whose inode is known
-  // must be in use as its file type says, its inode named by no more records (those counted and
-  // those of the segment) than its link count allows (one for a folder), and a folder's ".." must
-  // name the folder the segment lies in.
+  // records its chain reaches. The first must have a known inode; every record must hash into the
+  // block's range; every record whose inode is known must be in use as its file type says, its
+  // inode named by no more records (those counted and those of the segment) than its link count
+  // allows (one for a folder), and a folder's ".." must name the folder the segment lies in.
   bool Holds(const std::vector<DirectoryRecord>& segment, const Drive& drive) const;
 
  private:
