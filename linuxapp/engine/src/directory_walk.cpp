@@ -96,7 +96,7 @@ class CLinuxDrive::DirectoryWalk {
   bool StartBlock(OpenFolder& f);
   // Walks the records of block k of F from where it stands.
   BlockEnd WalkBlock(OpenFolder& f);
-  // F goes on with its next block, which starts where this parse left off.
+  // F goes on with its next block.
   void NextBlock(OpenFolder& f);
   // Walks what the drive's evidence takes behind the lost sectors of the next pending block; false
   // when none is left.
@@ -260,17 +260,15 @@ bool CLinuxDrive::DirectoryWalk::StartBlock(OpenFolder& f) {
       stack_.pop_back();
       loaded_ = false;
     } else {
-      f.place.offset = 0;
       NextBlock(f);
     }
     return false;
   }
   // The walk follows the chain of records from the block's first on (in block 0 from the record
   // ".." leads to; an indexed folder keeps its hash index behind ".." and its entries start in
-  // block 1). A record that ran over from the previous block leaves no chain to follow.
-  const std::uint32_t carried = f.k != 0 && f.place.offset > blockSize_ ? f.place.offset - blockSize_ : 0;
-  const std::uint32_t from = f.k != 0 ? carried : f.indexed ? blockSize_ : kFirstEntryAfterDots;
-  StartDirectoryBlock(buffer_, blockSize_, from, carried == 0, f.place, sectors_, d_.inodesCount);
+  // block 1). No record runs over into the next block: one whose length would breaks the chain.
+  const std::uint32_t from = f.k != 0 ? 0 : f.indexed ? blockSize_ : kFirstEntryAfterDots;
+  StartDirectoryBlock(buffer_, blockSize_, from, true, f.place, sectors_, d_.inodesCount);
   // Each sector of the block that cannot be read, or whose bytes break the chain, has its row; a
   // block none of whose sectors holds a record is not a folder block.
   const std::uint64_t firstSector = static_cast<std::uint64_t>(f.blocks[f.k]) * d_.sectorsPerBlock;
@@ -284,7 +282,7 @@ bool CLinuxDrive::DirectoryWalk::StartBlock(OpenFolder& f) {
       d_.ReportFolderSector(f.name, f.inode, f.k, f.blocks[f.k], firstSector + sector, true);
     }
   }
-  if (carried == 0 && f.place.lost < blockSize_) {
+  if (f.place.lost < blockSize_) {
     pending_.push_back(PendingBlock{f.inode, f.name, f.blocks, f.k,
                                     std::vector<std::uint8_t>(buffer_.begin(), buffer_.begin() + blockSize_),
                                     f.place.sectors, f.place.lost, std::nullopt});
