@@ -105,8 +105,8 @@ void StartDirectoryBlock(std::span<const std::uint8_t> bytes, std::uint32_t bloc
     }
   };
   // The records of the chain from AT on, up to its end or to the first record it loses; PUSH each
-  // on the chain. Gives where it lost one (BLOCK_SIZE when it met none) and the sector of the
-  // fault that broke it (held.sectors when none did).
+  // on the chain. Gives where it lost one (BLOCK_SIZE when it met none) and the byte of the fault
+  // that broke it (BLOCK_SIZE when none did).
   struct Run {
     std::uint32_t lost;
     std::uint32_t fault;

@@ -326,6 +326,11 @@ bool CLinuxDrive::DirectoryWalk::ResumePending() {
     claimFolder_ = p.inode;
     claimRange_ = p.range;
     StartDirectoryBlock(p.bytes, blockSize_, p.lost, true, f.place, p.sectors, d_.inodesCount, &claimCheck_);
+    // A claim's chain may meet a sector of the block that breaks it, not named yet.
+    const std::uint64_t firstSector = static_cast<std::uint64_t>(f.blocks[f.k]) * d_.sectorsPerBlock;
+    for (const std::uint32_t sector : f.place.broken) {
+      d_.ReportFolderSector(f.name, f.inode, f.k, f.blocks[f.k], firstSector + sector, true);
+    }
     if (f.place.offset >= blockSize_) continue;  // no claim holds: the rest of the block is lost
     f.partlyRead = std::move(p.bytes);
     stack_.push_back(std::move(f));
