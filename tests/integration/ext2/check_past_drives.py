@@ -28,7 +28,6 @@ PROJECT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 BUILDER = os.path.join(PROJECT, "tools", "fixtures", "build-past-drives.sh")
 SHIM = os.path.join(PROJECT, "tools", "fixtures", "cd", "read_fault_shim.c")
 START = 2048
-BLOCK = 1024
 LOST_FOLDERS = 1  # the row under which lost folders are shown
 SKIPPED = 77
 
@@ -83,8 +82,9 @@ def rescued(probe_path, shim, disk, work, sweep):
         blocks = sweep.blocks[path]
         if len(blocks) > 1 and path != "/lost+found":
             for k, b in enumerate(blocks):
-                sectors.append(START + b * 2 + k % 2)
-                held += sweep.held(folder, image[(START + b * 2) * 512:(START + b * 2) * 512 + BLOCK], k % 2)
+                at = START + b * sweep.per_block
+                sectors.append(at + k % sweep.per_block)
+                held += sweep.held(folder, image[at * 512:at * 512 + sweep.block], k % sweep.per_block)
     image = os.path.join(work, "rescued.img")
     mapfile = os.path.join(work, "rescued.map")
     for p in (image, mapfile):
@@ -97,7 +97,7 @@ def rescued(probe_path, shim, disk, work, sweep):
     from_image = entries(run_probe(probe_path, image))
     print("%s, %d folder sectors failing: %d entries from the dying drive, %d from ddrescue's image, %d whole" %
           (name, len(sectors), len(dying), len(from_image), len(sweep.rows) + 1))
-    fails.expect(len(sectors) >= 8, "only %d folder sectors chosen" % len(sectors))
+    fails.expect(len(sectors) >= 3, "only %d folder sectors chosen" % len(sectors))
     lost = {(r[1], r[7]) for r in held}
     beyond = [r[7] for r in sweep.rows if (r[1], r[7]) not in lost and (r[0], r[1], r[2], r[7]) not in dying]
     fails.expect(not beyond, "lost from the dying drive beyond the failing sectors' records: %r" % beyond[:5])
@@ -109,8 +109,10 @@ def rescued(probe_path, shim, disk, work, sweep):
 class Sweep:
     """The oracle of one drive and the figures of its sweeps."""
 
-    def __init__(self, disk):
+    def __init__(self, disk, block):
         self.disk = disk
+        self.block = block
+        self.per_block = block // 512
         self.fs = "%s?offset=%d" % (disk, START * 512)
         self.rows = compare_tree.oracle(self.fs)
         self.named = {(r[1], r[7]): r[0] for r in self.rows}
@@ -194,11 +196,11 @@ class Sweep:
         for folder, path in self.folders:
             blocks = self.blocks[path] if path != "/lost+found" else self.blocks[path][:1]
             for k, block in enumerate(blocks):
-                at = (START + block * 2) * 512
-                data = image[at:at + BLOCK]
-                for sector in range(BLOCK // 512):
+                at = (START + block * self.per_block) * 512
+                data = image[at:at + self.block]
+                for sector in range(self.per_block):
                     allowed = self.held(folder, data, sector)
-                    absolute = START + block * 2 + sector
+                    absolute = START + block * self.per_block + sector
                     where = "%s block %d sector %d" % (path, k, sector)
                     figures["unread"]["runs"] += 1
                     self.judge(run_probe(probe_path, self.disk, shim, [absolute]), allowed, figures["unread"],
@@ -227,14 +229,14 @@ def main(argv):
             sys.exit("build-past-drives.sh failed: %s" % built.stderr.decode(errors="replace"))
         shim = os.path.join(work, "read_fault_shim.so")
         subprocess.run(["cc", "-shared", "-fPIC", "-O2", "-o", shim, SHIM, "-ldl"], check=True)
-        for name in ("past-ext2.img", "past-ext3.img"):
+        for name, block in (("past-ext2.img", 1024), ("past-ext3.img", 1024), ("past-ext3-4k.img", 4096)):
             disk = os.path.join(work, name)
             whole = compare_tree.check_drive(argv[1], disk, 0)
             whole.title = "%s read whole: the tree debugfs lists" % name
             status |= whole.report()
             fails = probe.Failures("%s, each folder sector lost in turn: nothing invented, twice or lost beyond "
                                    "its records" % name)
-            sweep = Sweep(disk)
+            sweep = Sweep(disk, block)
             sweep.sweep(argv[1], shim, work, fails)
             status |= fails.report()
             status |= rescued(argv[1], shim, disk, work, sweep)
