@@ -282,7 +282,10 @@ bool CLinuxDrive::DirectoryWalk::StartBlock(OpenFolder& f) {
       d_.ReportFolderSector(f.name, f.inode, f.k, f.blocks[f.k], firstSector + sector, true);
     }
   }
-  if (f.place.lost < blockSize_) {
+  // Behind a lost sector the records found are weighed once the intact chains of the whole drive
+  // are walked.
+  const bool allLost = f.place.broken.size() + f.place.sectors.bad.size() >= d_.sectorsPerBlock;
+  if (f.place.lost < blockSize_ && !allLost) {
     pending_.push_back(PendingBlock{f.inode, f.name, f.blocks, f.k,
                                     std::vector<std::uint8_t>(buffer_.begin(), buffer_.begin() + blockSize_),
                                     f.place.sectors, f.place.lost, std::nullopt});
