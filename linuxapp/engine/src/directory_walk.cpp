@@ -41,8 +41,8 @@ struct OpenFolder {
 struct PendingBlock {
   std::uint32_t inode = 0;
   std::string name;
-  std::vector<std::uint32_t> blocks;
   std::size_t k = 0;
+  std::vector<std::uint32_t> blocks;  // block k of the folder, and the next one where there is one
   std::vector<std::uint8_t> bytes;
   BlockSectors sectors;
   std::uint32_t lost = 0;
@@ -286,9 +286,15 @@ bool CLinuxDrive::DirectoryWalk::StartBlock(OpenFolder& f) {
   // are walked.
   const bool allLost = f.place.broken.size() + f.place.sectors.bad.size() >= d_.sectorsPerBlock;
   if (f.place.lost < blockSize_ && !allLost) {
-    pending_.push_back(PendingBlock{f.inode, f.name, f.blocks, f.k,
+    const auto next = f.blocks.begin() + static_cast<std::ptrdiff_t>(std::min(f.k + 2, f.blocks.size()));
+    pending_.push_back(PendingBlock{f.inode,
+                                    f.name,
+                                    f.k,
+                                    {f.blocks.begin() + static_cast<std::ptrdiff_t>(f.k), next},
                                     std::vector<std::uint8_t>(buffer_.begin(), buffer_.begin() + blockSize_),
-                                    f.place.sectors, f.place.lost, std::nullopt});
+                                    f.place.sectors,
+                                    f.place.lost,
+                                    std::nullopt});
     if (f.indexed && f.k != 0) {
       // Only the names the index sends to this block belong in it.
       pending_.back().range = LeafHashRange(
@@ -322,17 +328,16 @@ bool CLinuxDrive::DirectoryWalk::ResumePending() {
     OpenFolder f;
     f.inode = p.inode;
     f.name = std::move(p.name);
-    f.blocks = std::move(p.blocks);
-    f.k = p.k;
-    f.end = p.k + 1;
+    f.blocks = std::move(p.blocks);  // the walk of block 0 of these is that of block K of the folder
+    f.end = 1;
     f.started = true;
     claimFolder_ = p.inode;
     claimRange_ = p.range;
     StartDirectoryBlock(p.bytes, blockSize_, p.lost, true, f.place, p.sectors, d_.inodesCount, &claimCheck_);
     // A claim's chain may meet a sector of the block that breaks it, not named yet.
-    const std::uint64_t firstSector = static_cast<std::uint64_t>(f.blocks[f.k]) * d_.sectorsPerBlock;
+    const std::uint64_t firstSector = static_cast<std::uint64_t>(f.blocks[0]) * d_.sectorsPerBlock;
     for (const std::uint32_t sector : f.place.broken) {
-      d_.ReportFolderSector(f.name, f.inode, f.k, f.blocks[f.k], firstSector + sector, true);
+      d_.ReportFolderSector(f.name, f.inode, p.k, f.blocks[0], firstSector + sector, true);
     }
     if (f.place.offset >= blockSize_) continue;  // no claim holds: the rest of the block is lost
     f.partlyRead = std::move(p.bytes);
