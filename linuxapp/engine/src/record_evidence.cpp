@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_map>
 
 #include "ext2engine/linux_drive.h"
 #include "platform/byte_reader.h"
@@ -41,7 +42,18 @@ bool InUseAs(const RecordInode& inode, std::uint8_t fileType) {
   return kind == 0 || (inode.mode & kModeTypeMask) == kind;
 }
 
-bool RecordEvidence::Holds(const std::vector<DirectoryRecord>& segment, const Drive& drive) const {
+std::uint32_t RecordEvidence::Named(std::uint32_t inode) {
+  if (sorted_ < names_.size()) {
+    const auto middle = names_.begin() + static_cast<std::ptrdiff_t>(sorted_);
+    std::sort(middle, names_.end());
+    std::inplace_merge(names_.begin(), middle, names_.end());
+    sorted_ = names_.size();
+  }
+  const auto [from, to] = std::equal_range(names_.begin(), names_.end(), inode);
+  return static_cast<std::uint32_t>(to - from);
+}
+
+bool RecordEvidence::Holds(const std::vector<DirectoryRecord>& segment, const Drive& drive) {
   std::unordered_map<std::uint32_t, std::uint32_t> here;
   for (std::size_t i = 0; i < segment.size(); ++i) {
     const DirectoryRecord& record = segment[i];
@@ -53,8 +65,7 @@ bool RecordEvidence::Holds(const std::vector<DirectoryRecord>& segment, const Dr
     }
     if (!InUseAs(facts, record.fileType)) return false;
     const bool folder = (facts.mode & kModeTypeMask) == kModeDirectory;
-    const auto counted = names_.find(record.inode);
-    const std::uint32_t names = (counted == names_.end() ? 0 : counted->second) + ++here[record.inode];
+    const std::uint32_t names = Named(record.inode) + ++here[record.inode];
     if (names > (folder ? 1u : facts.links)) return false;
     if (folder && !drive.parentIsHere(record.inode)) return false;
   }

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "ext2engine/directory_block.h"
@@ -42,18 +41,23 @@ class RecordEvidence {
     std::function<bool(const DirectoryRecord&)> hashFits;
   };
 
-  // A record of an intact chain, or of a claim taken, names INODE.
-  void Count(std::uint32_t inode) { ++names_[inode]; }
+  // A record of an intact chain, or of a claim taken, names INODE. (Kept in a list, as cheap as the
+  // walk itself; it is sorted only once a claim is weighed.)
+  void Count(std::uint32_t inode) { names_.push_back(inode); }
 
   // Whether the drive agrees with SEGMENT: a record found where no intact chain leads, then the
   // records its chain reaches. The first must have a known inode; every record must hash into the
   // block's range; every record whose inode is known must be in use as its file type says, its
   // inode named by no more records (those counted and those of the segment) than its link count
   // allows (one for a folder), and a folder's ".." must name the folder the segment lies in.
-  bool Holds(const std::vector<DirectoryRecord>& segment, const Drive& drive) const;
+  bool Holds(const std::vector<DirectoryRecord>& segment, const Drive& drive);
 
  private:
-  std::unordered_map<std::uint32_t, std::uint32_t> names_;
+  // How many records counted name INODE.
+  std::uint32_t Named(std::uint32_t inode);
+
+  std::vector<std::uint32_t> names_;
+  std::size_t sorted_ = 0;  // names_ is sorted up to here
 };
 
 }  // namespace ext2
