@@ -2,6 +2,9 @@
 #include "ext2engine/directory_block.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "ext2engine/disk_access.h"
 #include "ext2engine/ext2_layout.h"
@@ -35,63 +38,127 @@ bool RecordCanStartAt(const platform::ByteReader& rec, std::uint32_t at, std::ui
   return std::none_of(name, name + nameLen, [](std::uint8_t c) { return c == 0 || c == '/'; });
 }
 
-// The first place where a record can start in the sectors read behind the unreadable sectors at or
-// after the one that holds byte LOST (a record there ran into them); BLOCK_SIZE when there is none.
-std::uint32_t FindRecordBehind(const platform::ByteReader& rec, std::uint32_t lost, std::uint32_t blockSize,
-                               const BlockSectors& sectors, std::uint32_t maxInode) {
+// Where the record at AT (its header in sectors read) breaks the chain: the offset of its first
+// byte that cannot be, or BLOCK_SIZE when it can be. A name's bytes in sectors not read are not
+// judged. (A '/' in a name cannot be either, but it leaves the chain whole: such a name is listed,
+// and made safe where it is written.)
+std::uint32_t BreakAt(const platform::ByteReader& rec, std::uint32_t at, std::uint32_t blockSize,
+                      const BlockSectors& sectors, std::uint32_t maxInode) {
+  const std::uint32_t inode = rec.Le32(at + kDeInode);
+  const std::uint16_t length = rec.Le16(at + kDeRecLen);
+  const std::uint8_t nameLen = rec.U8(at + kDeNameLen);
+  if (length < kSmallestRecord || length % 4 != 0 || length > blockSize - at || inode > maxInode) return at;
+  if (inode == 0) return blockSize;  // an unused record: Linux clears all but its length
+  if (nameLen == 0 || kDirEntryHeader + nameLen > length) return at;
+  for (std::uint32_t i = at + kDeName; i < at + kDeName + nameLen && sectors.Holds(i, i + 1); ++i) {
+    if (rec.U8(i) == 0) return i;
+  }
+  return blockSize;
+}
+
+bool ZeroSector(const platform::ByteReader& rec, std::uint32_t sector) {
+  const std::uint32_t from = sector * kSectorSize;
+  if (!rec.Has(from, kSectorSize)) return false;
+  return std::all_of(rec.data() + from, rec.data() + from + kSectorSize, [](std::uint8_t b) { return b == 0; });
+}
+
+// The first sector read behind the lost sectors at or after the one that holds byte LOST.
+std::uint32_t FirstReadBehind(std::uint32_t lost, const BlockSectors& sectors) {
   std::uint32_t sector = lost / kSectorSize;
   while (sector < sectors.sectors && sectors.Good(sector)) ++sector;
   while (sector < sectors.sectors && !sectors.Good(sector)) ++sector;
-  for (std::uint32_t at = sector * kSectorSize; at + kSmallestRecord <= blockSize; at += 4) {
-    if (RecordCanStartAt(rec, at, blockSize, sectors, maxInode)) return at;
+  return sector;
+}
+
+// Whether bytes FROM..TO of the block were read and lie before the fault of each broken sector.
+bool Readable(const DirectoryBlockPlace& place, std::uint32_t from, std::uint32_t to) {
+  if (!place.sectors.Holds(from, to)) return false;
+  for (std::size_t i = 0; i < place.broken.size(); ++i) {
+    const std::uint32_t start = place.broken[i] * kSectorSize;
+    if (from < start + kSectorSize && to > place.brokenAt[i]) return false;
   }
-  return blockSize;
+  return true;
 }
 
 }  // namespace
 
 void StartDirectoryBlock(std::span<const std::uint8_t> bytes, std::uint32_t blockSize, std::uint32_t offset,
                          bool fromFirst, DirectoryBlockPlace& place, const BlockSectors& sectors,
-                         std::uint32_t maxInode) {
+                         std::uint32_t maxInode, const ClaimCheck* claims) {
   place.offset = offset;
   place.chain.clear();
+  place.broken.clear();
+  place.brokenAt.clear();
+  place.chained = fromFirst;
   place.sectors = sectors;
+  if (place.sectors.sectors == 0) place.sectors.sectors = blockSize / kSectorSize;
+  // The sectors read whose bytes keep the chain: a broken sector is searched for no record.
+  BlockSectors held = place.sectors;
   const platform::ByteReader rec(bytes);
-  // The chain from the record at AT, up to its end or to the first record in a sector not read,
-  // whose place it gives (BLOCK_SIZE when it met none).
-  const auto follow = [&](std::uint32_t at) {
-    for (; at + kDirEntryHeader <= blockSize;) {
-      if (!sectors.Holds(at, at + kDirEntryHeader)) return at;
-      place.chain.push_back(at);
-      const std::uint16_t length = rec.Le16(at + kDeRecLen);
-      if (length < kDirEntryHeader || length > blockSize - at) break;
-      at += length;
+  // Sector S breaks the chain: it is lost, and so are the sectors of zeros behind it.
+  const auto breakSector = [&](std::uint32_t s, std::uint32_t fault) {
+    for (; s < held.sectors && held.Good(s); ++s) {
+      held.bad.insert(std::upper_bound(held.bad.begin(), held.bad.end(), s), s);
+      place.broken.push_back(s);
+      place.brokenAt.push_back(std::max(fault, s * kSectorSize));
+      if (s + 1 < held.sectors && !ZeroSector(rec, s + 1)) break;
     }
-    return blockSize;
+  };
+  // The records of the chain from AT on, up to its end or to the first record it loses; PUSH each
+  // on the chain. Gives where it lost one (BLOCK_SIZE when it met none) and the byte of the fault
+  // that broke it (BLOCK_SIZE when none did).
+  struct Run {
+    std::uint32_t lost;
+    std::uint32_t fault;
+  };
+  const auto run = [&](std::uint32_t at, const std::function<void(std::uint32_t)>& push) {
+    for (; at + kDirEntryHeader <= blockSize;) {
+      if (!held.Holds(at, at + kDirEntryHeader)) return Run{at, blockSize};
+      const std::uint32_t fault = BreakAt(rec, at, blockSize, held, maxInode);
+      if (fault < blockSize) return Run{at, fault};
+      push(at);
+      at += rec.Le16(at + kDeRecLen);
+    }
+    return Run{blockSize, blockSize};
+  };
+  const auto follow = [&](std::uint32_t at) {
+    const Run r = run(at, [&](std::uint32_t on) { place.chain.push_back(on); });
+    if (r.fault < blockSize) breakSector(r.fault / kSectorSize, r.fault);
+    return r.lost;
+  };
+  // Whether the check takes the records the chain leads to from AT.
+  const auto claimed = [&](std::uint32_t at) {
+    std::vector<DirectoryRecord> segment;
+    run(at, [&](std::uint32_t on) {
+      const std::uint8_t nameLen = rec.U8(on + kDeNameLen);
+      const std::uint32_t inode = rec.Le32(on + kDeInode);
+      if (inode == 0 || !held.Holds(on, on + kDeName + nameLen)) return;
+      const auto* name = reinterpret_cast<const char*>(rec.data() + on + kDeName);
+      segment.push_back(DirectoryRecord{inode, rec.U8(on + kDeFileType), std::string(name, nameLen)});
+    });
+    return (*claims)(segment);
   };
   std::uint32_t lost = blockSize;
   if (fromFirst) {
     lost = follow(0);
-  } else if (!sectors.Whole()) {
-    // No chain leads here: the records behind each unreadable sector after OFFSET start one.
-    const auto bad = std::lower_bound(sectors.bad.begin(), sectors.bad.end(), offset / kSectorSize);
-    if (bad != sectors.bad.end()) lost = std::max(offset, *bad * kSectorSize);
+  } else if (!held.Whole()) {
+    // No chain leads here: what lies behind each unreadable sector after OFFSET is a claim.
+    const auto bad = std::lower_bound(held.bad.begin(), held.bad.end(), offset / kSectorSize);
+    if (bad != held.bad.end()) lost = std::max(offset, *bad * kSectorSize);
   }
-  while (lost < blockSize) {
-    const std::uint32_t at = FindRecordBehind(rec, lost, blockSize, sectors, maxInode);
-    lost = at < blockSize ? follow(at) : blockSize;
+  while (claims != nullptr && lost < blockSize) {
+    std::uint32_t at = FirstReadBehind(lost, held) * kSectorSize;
+    while (at + kSmallestRecord <= blockSize &&
+           !(RecordCanStartAt(rec, at, blockSize, held, maxInode) && claimed(at))) {
+      at += 4;
+    }
+    lost = at + kSmallestRecord <= blockSize ? follow(at) : blockSize;
   }
-}
-
-bool ChainReachesBlockEnd(std::span<const std::uint8_t> bytes, std::uint32_t blockSize) {
-  const platform::ByteReader rec(bytes);
-  std::uint32_t at = 0;
-  while (at + kDirEntryHeader <= blockSize && rec.Has(at + kDeRecLen, 2)) {
-    const std::uint16_t length = rec.Le16(at + kDeRecLen);
-    if (length < kDirEntryHeader || length > blockSize - at) return false;
-    at += length;
+  place.lost = claims != nullptr ? blockSize : lost;
+  if (fromFirst) {
+    const auto first = std::lower_bound(place.chain.begin(), place.chain.end(), offset);
+    place.offset = first == place.chain.end() ? blockSize : *first;
   }
-  return at == blockSize;
 }
 
 BlockWalkEnd WalkDirectoryBlock(std::span<const std::uint8_t> bytes, std::uint32_t blockSize,
@@ -105,11 +172,16 @@ BlockWalkEnd WalkDirectoryBlock(std::span<const std::uint8_t> bytes, std::uint32
   };
   while (d < blockSize) {
     if (visitor.stopped()) return BlockWalkEnd::Stopped;
+    // With a chain from the block's first record, what lies off it is no longer the folder's.
+    if (place.chained && !std::binary_search(place.chain.begin(), place.chain.end(), d)) {
+      if (!skipToChain()) break;
+      continue;
+    }
     const std::uint32_t entryInode = rec.Le32(d + kDeInode);
     const std::uint16_t recLen = rec.Le16(d + kDeRecLen);
     const std::uint8_t nameLen = rec.U8(d + kDeNameLen);
     const std::uint8_t fileType = rec.U8(d + kDeFileType);
-    if (!place.sectors.Holds(d, d + kDirEntryHeader + nameLen)) {
+    if (!Readable(place, d, d + kDirEntryHeader + nameLen)) {
       if (!skipToChain()) break;
       continue;
     }

@@ -2,6 +2,7 @@
 // The walk keeps its own stack of open folders, so no image can drive it past the program's stack.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "ext2engine/disk_access.h"
 #include "ext2engine/ext2_layout.h"
 #include "ext2engine/linux_drive.h"
+#include "ext2engine/record_evidence.h"
+#include "platform/byte_reader.h"
 
 namespace ext2 {
 
@@ -30,6 +33,20 @@ struct OpenFolder {
   // Block k when it was read only in part, kept while the walk is in the folders it lists, so that
   // coming back to it reads its bad sectors no more.
   std::vector<std::uint8_t> partlyRead;
+  std::size_t end = SIZE_MAX;  // the walk of F ends before block END (a claim walks the block it lies in)
+};
+
+// A folder block whose chain of records was lost in a sector: the claims behind it wait until the
+// intact chains of the whole drive are walked, so that the names those hold can be weighed.
+struct PendingBlock {
+  std::uint32_t inode = 0;
+  std::string name;
+  std::size_t k = 0;
+  std::vector<std::uint32_t> blocks;  // block k of the folder, and the next one where there is one
+  std::vector<std::uint8_t> bytes;
+  BlockSectors sectors;
+  std::uint32_t lost = 0;
+  std::optional<HashRange> range;  // of an indexed folder's leaf, from its index
 };
 }  // namespace
 
@@ -79,8 +96,13 @@ class CLinuxDrive::DirectoryWalk {
   bool StartBlock(OpenFolder& f);
   // Walks the records of block k of F from where it stands.
   BlockEnd WalkBlock(OpenFolder& f);
-  // F goes on with its next block, which starts where this parse left off.
+  // F goes on with its next block.
   void NextBlock(OpenFolder& f);
+  // Walks what the drive's evidence takes behind the lost sectors of the next pending block; false
+  // when none is left.
+  bool ResumePending();
+  // Whether the first block of folder INODE names the folder of the claim being weighed as "..".
+  bool ParentIsClaimFolder(std::uint32_t inode);
   // Lists the record of the top folder, when its inode is readable and it has a name; true when
   // it names a folder met for the first time, which the walk enters next.
   bool Take(const DirectoryRecord& record);
@@ -102,8 +124,15 @@ class CLinuxDrive::DirectoryWalk {
   bool readable_ = true;  // and some of it was read
   BlockSectors sectors_;  // which sectors of it were read
   DirectoryRecordVisitor visitor_;
-  std::unique_ptr<InodeCopy> node_;  // the inode of the record being taken
-  std::uint32_t pendingFolder_ = 0;  // the folder the record taken last names, to enter
+  std::vector<PendingBlock> pending_;
+  std::size_t nextPending_ = 0;
+  RecordEvidence evidence_;
+  RecordEvidence::Drive evidenceDrive_;
+  ClaimCheck claimCheck_;
+  std::uint32_t claimFolder_ = 0;        // the folder whose claims are being weighed
+  std::optional<HashRange> claimRange_;  // the hashes its block holds, where it is indexed
+  std::unique_ptr<InodeCopy> node_;      // the inode of the record being taken
+  std::uint32_t pendingFolder_ = 0;      // the folder the record taken last names, to enter
   std::string pendingName_;
 };
 
@@ -121,13 +150,25 @@ CLinuxDrive::DirectoryWalk::DirectoryWalk(CLinuxDrive& drive, std::uint32_t dele
     return node_ != nullptr;
   };
   visitor_.take = [this](const DirectoryRecord& record) { return Take(record); };
+  evidenceDrive_.inode = [this](std::uint32_t inode) { return FactsOf(d_.ReadInode(inode).get()); };
+  evidenceDrive_.parentIsHere = [this](std::uint32_t inode) { return ParentIsClaimFolder(inode); };
+  evidenceDrive_.hashFits = [this](const DirectoryRecord& record) {
+    if (!claimRange_) return true;
+    const std::optional<std::uint32_t> hash = NameHash(record.name, claimRange_->version, d_.nameHashing);
+    return hash && *hash >= claimRange_->low && *hash <= claimRange_->high;
+  };
+  claimCheck_ = [this](const std::vector<DirectoryRecord>& segment) {
+    if (!evidence_.Holds(segment, evidenceDrive_)) return false;
+    for (const DirectoryRecord& record : segment) evidence_.Count(record.inode);
+    return true;
+  };
 }
 
 int CLinuxDrive::DirectoryWalk::Run(std::uint32_t inode) {
   rootHasBlocks_ = Open(inode, inode == kRootInode ? "Root" : "");
-  while (!stack_.empty()) {
+  while (!stack_.empty() || ResumePending()) {
     OpenFolder& f = stack_.back();
-    if (f.k >= f.blocks.size()) {
+    if (f.k >= f.blocks.size() || f.k >= f.end) {
       stack_.pop_back();
       loaded_ = false;
       continue;
@@ -208,38 +249,61 @@ bool CLinuxDrive::DirectoryWalk::StartBlock(OpenFolder& f) {
   // folder's (then nothing of it is read). A folder whose "." and ".." cannot be read is read on.
   const bool dots = buffer_[kDotRecord + kDeName] == '.' && buffer_[kDotDotRecord + kDeName] == '.' &&
                     buffer_[kDotDotRecord + kDeName + 1] == '.';
-  const bool dotsUnread = f.directoryMode && !sectors_.Holds(kDotRecord, kFirstEntryAfterDots);
-  // Every block parsed from its start holds a chain of records to its end; one without (a
-  // zeroed block) is named, and what records it may still hold are read.
-  const bool fromStart = f.k == 0 || f.place.offset <= blockSize_;
-  if (readable_ && sectors_.Whole() && (f.k != 0 || dots) && fromStart && !ChainReachesBlockEnd(buffer_, blockSize_)) {
-    d_.ReportFolderBlock(f.name, f.inode, f.k, f.blocks[f.k], true);
-  }
-  // Each sector that cannot be read of a block read in part has its row.
-  const std::uint64_t firstSector = static_cast<std::uint64_t>(f.blocks[f.k]) * d_.sectorsPerBlock;
-  for (std::size_t i = 0; readable_ && i < sectors_.bad.size(); ++i) {
-    d_.ReportFolderSector(f.name, f.inode, f.k, f.blocks[f.k], firstSector + sectors_.bad[i]);
-  }
-  if (!readable_ || (f.k == 0 && !dots && !dotsUnread)) {
+  // "." and ".." in a sector that was not read, or that was zeroed, leave the rest to read.
+  const bool dotsLost = f.directoryMode && (!sectors_.Holds(kDotRecord, kFirstEntryAfterDots) ||
+                                            std::all_of(buffer_.begin(), buffer_.begin() + kFirstEntryAfterDots,
+                                                        [](std::uint8_t b) { return b == 0; }));
+  if (!readable_ || (f.k == 0 && !dots && !dotsLost)) {
     const bool damaged = readable_;
     d_.ReportFolderBlock(f.name, f.inode, f.k, f.blocks[f.k], damaged);
     if (f.k == 0 && !f.directoryMode) {
       stack_.pop_back();
       loaded_ = false;
     } else {
-      f.place.offset = 0;
       NextBlock(f);
     }
     return false;
   }
-  if (f.k == 0) {
-    // An indexed folder keeps its hash index behind ".." in block 0; its entries start in block 1.
-    StartDirectoryBlock(buffer_, blockSize_, f.indexed ? blockSize_ : kFirstEntryAfterDots, true, f.place, sectors_,
-                        d_.inodesCount);
+  // The walk follows the chain of records from the block's first on (in block 0 from the record
+  // ".." leads to; an indexed folder keeps its hash index behind ".." and its entries start in
+  // block 1). No record runs over into the next block: one whose length would breaks the chain.
+  const std::uint32_t from = f.k != 0 ? 0 : f.indexed ? blockSize_ : kFirstEntryAfterDots;
+  StartDirectoryBlock(buffer_, blockSize_, from, true, f.place, sectors_, d_.inodesCount);
+  // Each sector of the block that cannot be read, or whose bytes break the chain, has its row; a
+  // block none of whose sectors holds a record is not a folder block.
+  const std::uint64_t firstSector = static_cast<std::uint64_t>(f.blocks[f.k]) * d_.sectorsPerBlock;
+  if (f.place.broken.size() == d_.sectorsPerBlock) {
+    d_.ReportFolderBlock(f.name, f.inode, f.k, f.blocks[f.k], true);
   } else {
-    // A record that ran over from the previous block leaves no chain to follow in this one.
-    const std::uint32_t carried = f.place.offset > blockSize_ ? f.place.offset - blockSize_ : 0;
-    StartDirectoryBlock(buffer_, blockSize_, carried, carried == 0, f.place, sectors_, d_.inodesCount);
+    for (const std::uint32_t sector : f.place.sectors.bad) {
+      d_.ReportFolderSector(f.name, f.inode, f.k, f.blocks[f.k], firstSector + sector);
+    }
+    for (const std::uint32_t sector : f.place.broken) {
+      d_.ReportFolderSector(f.name, f.inode, f.k, f.blocks[f.k], firstSector + sector, true);
+    }
+  }
+  // Behind a lost sector the records found are weighed once the intact chains of the whole drive
+  // are walked.
+  const bool allLost = f.place.broken.size() + f.place.sectors.bad.size() >= d_.sectorsPerBlock;
+  if (f.place.lost < blockSize_ && !allLost) {
+    const auto next = f.blocks.begin() + static_cast<std::ptrdiff_t>(std::min(f.k + 2, f.blocks.size()));
+    pending_.push_back(PendingBlock{f.inode,
+                                    f.name,
+                                    f.k,
+                                    {f.blocks.begin() + static_cast<std::ptrdiff_t>(f.k), next},
+                                    std::vector<std::uint8_t>(buffer_.begin(), buffer_.begin() + blockSize_),
+                                    f.place.sectors,
+                                    f.place.lost,
+                                    std::nullopt});
+    if (f.indexed && f.k != 0) {
+      // Only the names the index sends to this block belong in it.
+      pending_.back().range = LeafHashRange(
+          static_cast<std::uint32_t>(f.k), blockSize_, [&](std::uint32_t k, std::vector<std::uint8_t>& bytes) {
+            return k < f.blocks.size() &&
+                   d_.ReadDriveSectors(static_cast<std::uint64_t>(f.blocks[k]) * d_.sectorsPerBlock, bytes.data(),
+                                       bytes.size());
+          });
+    }
   }
   return true;
 }
@@ -258,6 +322,44 @@ CLinuxDrive::DirectoryWalk::BlockEnd CLinuxDrive::DirectoryWalk::WalkBlock(OpenF
   }
 }
 
+bool CLinuxDrive::DirectoryWalk::ResumePending() {
+  while (nextPending_ < pending_.size()) {
+    PendingBlock p = std::move(pending_[nextPending_++]);
+    OpenFolder f;
+    f.inode = p.inode;
+    f.name = std::move(p.name);
+    f.blocks = std::move(p.blocks);  // the walk of block 0 of these is that of block K of the folder
+    f.end = 1;
+    f.started = true;
+    claimFolder_ = p.inode;
+    claimRange_ = p.range;
+    StartDirectoryBlock(p.bytes, blockSize_, p.lost, true, f.place, p.sectors, d_.inodesCount, &claimCheck_);
+    // A claim's chain may meet a sector of the block that breaks it, not named yet.
+    const std::uint64_t firstSector = static_cast<std::uint64_t>(f.blocks[0]) * d_.sectorsPerBlock;
+    for (const std::uint32_t sector : f.place.broken) {
+      d_.ReportFolderSector(f.name, f.inode, p.k, f.blocks[0], firstSector + sector, true);
+    }
+    if (f.place.offset >= blockSize_) continue;  // no claim holds: the rest of the block is lost
+    f.partlyRead = std::move(p.bytes);
+    stack_.push_back(std::move(f));
+    loaded_ = false;
+    return true;
+  }
+  return false;
+}
+
+bool CLinuxDrive::DirectoryWalk::ParentIsClaimFolder(std::uint32_t inode) {
+  const std::unique_ptr<InodeCopy> node = d_.ReadInode(inode);
+  if (node == nullptr || node->block[0] == 0) return false;
+  std::uint8_t sector[kSectorSize] = {};
+  if (!d_.ReadDriveSectors(static_cast<std::uint64_t>(node->block[0]) * d_.sectorsPerBlock, sector, kSectorSize)) {
+    return false;
+  }
+  const platform::ByteReader rec(sector, sizeof sector);
+  return rec.Le32(kDotDotRecord + kDeInode) == claimFolder_ && rec.U8(kDotDotRecord + kDeNameLen) == 2 &&
+         rec.U8(kDotDotRecord + kDeName) == '.' && rec.U8(kDotDotRecord + kDeName + 1) == '.';
+}
+
 void CLinuxDrive::DirectoryWalk::NextBlock(OpenFolder& f) {
   ++f.k;
   f.partlyRead.clear();
@@ -268,6 +370,9 @@ void CLinuxDrive::DirectoryWalk::NextBlock(OpenFolder& f) {
 bool CLinuxDrive::DirectoryWalk::Take(const DirectoryRecord& record) {
   const std::uint32_t entryInode = record.inode;
   const OpenFolder& folder = stack_.back();
+  // The names of intact chains are the evidence claims are weighed against; a claim's are counted
+  // when it is taken.
+  if (folder.end == SIZE_MAX) evidence_.Count(entryInode);
   EntryNode entry;
   entry.parentInode = folder.inode;
   entry.inode = entryInode;

@@ -58,12 +58,13 @@ void CLinuxDrive::ReportFolderBlock(const std::string& name, std::uint32_t folde
 }
 
 void CLinuxDrive::ReportFolderSector(const std::string& name, std::uint32_t folder, std::size_t index,
-                                     std::uint32_t block, std::uint64_t sector) {
+                                     std::uint32_t block, std::uint64_t sector, bool damaged) {
   if (!readFailures_.Take(kSectorKey | sector)) return;
   const std::string text = "Folder " + FolderLabel(name, folder) + ", block " + std::to_string(index) +
                            " at drive block " + std::to_string(block) + ", sector " +
-                           std::to_string(firstSector + sector) + ": cannot be read";
-  Log(nullptr, text.c_str(), kReadError, kIconEvent);
+                           std::to_string(firstSector + sector) +
+                           (damaged ? ": not folder records, its entries are lost" : ": cannot be read");
+  Log(nullptr, text.c_str(), damaged ? "Folder block damaged" : kReadError, kIconEvent);
 }
 
 void CLinuxDrive::ReportIndirectSector(const std::string& name, std::uint32_t folder, std::uint32_t block,

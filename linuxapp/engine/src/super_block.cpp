@@ -71,6 +71,8 @@ bool CLinuxDrive::TakeSuperBlock(const std::uint8_t* sector, std::string* fault)
   superBlockGroup = sb.Le16(kSbBlockGroupNr);
   std::copy(sector + kSbUuid, sector + kSbUuid + sizeof fsUuid, fsUuid);
   std::copy(sector + kSbVolumeName, sector + kSbVolumeName + sizeof volumeName, volumeName);
+  for (std::size_t i = 0; i < 4; ++i) nameHashing.seed[i] = sb.Le32(kSbHashSeed + 4 * i);
+  nameHashing.unsignedChars = (sb.Le32(kSbFlags) & kSbFlagUnsignedHash) != 0;
   // The count of groups is kept in 16 bits; a larger one (a damaged inode count) is held at the
   // top instead of wrapping to a small number. The descriptor table ends the groups anyway.
   const std::uint32_t groups = count / perGroup + (count % perGroup != 0 ? 1 : 0);

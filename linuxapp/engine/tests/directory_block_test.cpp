@@ -35,10 +35,11 @@ struct Block {
 // Walks BLOCK from OFFSET (the chain from offset 0) and lists "name@inode" of the records taken;
 // inodes in UNREADABLE cannot be read, and the walk pauses behind inodes in PAUSE and resumes.
 // SECTORS: which sectors of the block were read; the inodes of the drive are 1 to MAX_INODE.
+// CLAIMS: the check of the records found behind a lost sector (none: the chain ends there).
 std::vector<std::string> Walk(const Block& block, std::uint32_t offset, std::set<std::uint32_t> unreadable = {},
                               std::set<std::uint32_t> pause = {}, int* pauses = nullptr,
                               const BlockSectors& sectors = {}, std::uint32_t maxInode = UINT32_MAX,
-                              bool fromFirst = true) {
+                              bool fromFirst = true, const ClaimCheck* claims = nullptr) {
   std::vector<std::string> taken;
   DirectoryRecordVisitor visitor;
   visitor.stopped = [] { return false; };
@@ -48,7 +49,7 @@ std::vector<std::string> Walk(const Block& block, std::uint32_t offset, std::set
     return pause.count(r.inode) != 0;
   };
   DirectoryBlockPlace place;
-  StartDirectoryBlock(block.bytes, kBlock, offset, fromFirst, place, sectors, maxInode);
+  StartDirectoryBlock(block.bytes, kBlock, offset, fromFirst, place, sectors, maxInode, claims);
   while (WalkDirectoryBlock(block.bytes, kBlock, place, visitor) == BlockWalkEnd::Paused) {
     if (pauses != nullptr) ++*pauses;
   }
@@ -60,84 +61,126 @@ TEST(DirectoryBlock, RecordsAreHandedOnInOrderAndThePauseResumesBehindTheRecord)
   b.Record(0, 11, 12, "a");
   b.Record(12, 12, 16, "sub", 2);
   b.Record(28, 0, 12, "gone");  // unused
-  b.Record(40, 13, kBlock - 40, "b\0c", 1, 3);
+  b.Record(40, 13, kBlock - 40, "b");
   int pauses = 0;
   EXPECT_EQ(Walk(b, 0, {}, {12}, &pauses), (std::vector<std::string>{"a@11", "sub@12/", "b@13"}));
   EXPECT_EQ(pauses, 1);
   EXPECT_EQ(Walk(b, 12), (std::vector<std::string>{"sub@12/", "b@13"}));
+  // A walk asked to start off the chain starts at its next record.
+  EXPECT_EQ(Walk(b, 16), (std::vector<std::string>{"b@13"}));
 }
 
-TEST(DirectoryBlock, DamagedLengthsAndNamesNeitherLoopNorReadPastTheBytesHeld) {
+// A record that cannot be breaks the chain: the records before it are taken, and nothing from
+// its first faulty byte on, to the end of its sector; PLACE names the sector, and the sectors of
+// zeros behind it. Nothing in the slack of a record is taken.
+TEST(DirectoryBlock, ARecordThatCannotBeBreaksTheChainInItsSector) {
   struct Case {
     const char* what;
     std::uint32_t from;  // where the walk starts; the chain runs from offset 0
     void (*damage)(Block&);
     std::vector<std::string> taken;
+    std::vector<std::uint32_t> broken;
   } cases[] = {
-      {"record length 0 in the slack of a long record goes on at the chain",
+      {"a walk from the slack of a record starts at the chain's next record",
        12,
        [](Block& b) {
          b.Record(0, 11, 24, "a");
          b.Record(12, 12, 0, "zero");  // in the slack of "a", off the chain
          b.Record(24, 13, kBlock - 24, "c");
        },
-       {"c@13"}},
-      {"a length from the slack stops at the next record of the chain",
-       12,
+       {"c@13"},
+       {}},
+      {"a record in the slack is not taken",
+       0,
        [](Block& b) {
          b.Record(0, 11, 24, "a");
          b.Record(12, 12, 100, "sl");  // claims more than the slack holds
          b.Record(24, 13, kBlock - 24, "c");
        },
-       {"sl@12", "c@13"}},
-      {"a name of no bytes is passed over at the chain",
-       0,
-       [](Block& b) {
-         b.Record(0, 11, 12, "", 1, 0);
-         b.Record(12, 12, kBlock - 12, "b");
-       },
-       {"b@12"}},
+       {"a@11", "c@13"},
+       {}},
       {"an unreadable inode is passed over by its length",
        0,
        [](Block& b) {
          b.Record(0, 99, 12, "x");
          b.Record(12, 12, kBlock - 12, "b");
        },
-       {"b@12"}},
-      {"a length past the block ends it",
+       {"b@12"},
+       {}},
+      {"an unused record keeps the chain",
+       0,
+       [](Block& b) {
+         b.Record(0, 0, 12, "", 0, 0);
+         b.Record(12, 12, kBlock - 12, "b");
+       },
+       {"b@12"},
+       {}},
+      {"a name of no bytes",
+       0,
+       [](Block& b) {
+         b.Record(0, 11, 12, "a");
+         b.Record(12, 12, 12, "", 1, 0);
+         b.Record(24, 13, kBlock - 24, "c");
+       },
+       {"a@11"},
+       {0, 1}},
+      {"a length past the block",
        0,
        [](Block& b) {
          b.Record(0, 11, 12, "a");
          b.Record(12, 12, 65535, "huge");
        },
-       {"a@11", "huge@12"}},
-      {"a name into the next block's bytes is read there",
+       {"a@11"},
+       {0, 1}},
+      {"a length of 0",
+       0,
+       [](Block& b) {
+         b.Record(0, 11, 12, "a");
+         b.Record(12, 12, 0, "zero");
+       },
+       {"a@11"},
+       {0, 1}},
+      {"a name longer than its record",
        0,
        [](Block& b) {
          b.Record(0, 11, kBlock - 12, "a");
          b.Record(kBlock - 12, 12, 12, "abcdefghijklmnop");
        },
-       {"a@11", "abcdefghijklmnop@12"}},
-      {"a name past the bytes held is empty",
+       {"a@11"},
+       {1}},
+      {"a zero byte in a name: the fault is in the sector that holds it",
        0,
        [](Block& b) {
-         b.bytes.resize(kBlock);  // the folder's last block: nothing held behind it
-         b.Record(0, 11, kBlock - 12, "a");
-         b.Record(kBlock - 12, 12, 12, "", 1, 255);
+         b.Record(0, 11, 504, "a");
+         b.Record(504, 12, 24, std::string("abcdef\0h", 8));
+         b.Record(528, 13, kBlock - 528, "c");
        },
-       {"a@11", "@12"}},
+       {"a@11"},
+       {1}},
+      {"a length into a sector of zeros: that sector is lost",
+       0,
+       [](Block& b) {
+         b.Record(0, 11, 12, "a");
+         b.Record(12, 12, 500, "b");
+       },
+       {"a@11", "b@12"},
+       {1}},
   };
   for (const auto& c : cases) {
     Block b;
     c.damage(b);
     EXPECT_EQ(Walk(b, c.from, {99}), c.taken) << c.what;
+    DirectoryBlockPlace place;
+    StartDirectoryBlock(b.bytes, kBlock, c.from, true, place);
+    EXPECT_EQ(place.broken, c.broken) << c.what;
   }
 }
 
 // Past a sector that could not be read, the walk goes on at the first place of the sectors behind
-// it where a record can start: inode within the drive, length of at least 12, a multiple of 4
-// inside the block, a name that fits, holds no zero byte or '/', and lies in sectors that were read.
-// A decoy of each fault at the first sector boundary is passed over.
+// it where a record can start (inode within the drive, length of at least 12, a multiple of 4
+// inside the block, a name that fits, holds no zero byte or '/', and lies in sectors that were read)
+// and the claim check takes what it leads to. A decoy of each fault at the first sector boundary is
+// passed over; so is a sound one the check refuses. Without a check the chain ends at the sector.
 TEST(DirectoryBlock, PastAnUnreadSectorTheWalkGoesOnAtTheNextRecordThatCanStartThere) {
   struct Case {
     const char* what;
@@ -154,6 +197,10 @@ TEST(DirectoryBlock, PastAnUnreadSectorTheWalkGoesOnAtTheNextRecordThatCanStartT
       {"a name with a slash", [](Block& b) { b.Record(512, 9, 16, "a/b"); }, {"real@7"}},
       {"a name with a zero byte", [](Block& b) { b.Record(512, 9, 16, std::string("a\0b", 3)); }, {"real@7"}},
   };
+  const ClaimCheck all = [](const std::vector<DirectoryRecord>&) { return true; };
+  const ClaimCheck notNine = [](const std::vector<DirectoryRecord>& segment) {
+    return std::none_of(segment.begin(), segment.end(), [](const DirectoryRecord& r) { return r.inode == 9; });
+  };
   BlockSectors firstUnread;
   firstUnread.sectors = 2;
   firstUnread.bad = {0};
@@ -164,8 +211,11 @@ TEST(DirectoryBlock, PastAnUnreadSectorTheWalkGoesOnAtTheNextRecordThatCanStartT
     std::fill_n(b.bytes.begin(), 512, 0);
     c.decoy(b);
     b.Record(528, 7, kBlock - 528, "real");
-    EXPECT_EQ(Walk(b, 24, {}, {}, nullptr, firstUnread, 100), c.taken) << c.what;
-    EXPECT_EQ(Walk(b, 100, {}, {}, nullptr, firstUnread, 100, false), c.taken) << c.what << ", carried over";
+    EXPECT_EQ(Walk(b, 24, {}, {}, nullptr, firstUnread, 100, true, &all), c.taken) << c.what;
+    EXPECT_EQ(Walk(b, 100, {}, {}, nullptr, firstUnread, 100, false, &all), c.taken) << c.what << ", carried over";
+    EXPECT_EQ(Walk(b, 24, {}, {}, nullptr, firstUnread, 100, true, &notNine), (std::vector<std::string>{"real@7"}))
+        << c.what << ", inode 9 refused";
+    EXPECT_EQ(Walk(b, 24, {}, {}, nullptr, firstUnread, 100), std::vector<std::string>{}) << c.what << ", no check";
   }
   // A record whose name runs into a sector that was not read is not taken; one before it is.
   BlockSectors lastUnread;
@@ -176,10 +226,10 @@ TEST(DirectoryBlock, PastAnUnreadSectorTheWalkGoesOnAtTheNextRecordThatCanStartT
   b.Record(12, 12, 488, "b");
   b.Record(500, 13, 524, "crosses-the-sector");
   EXPECT_EQ(Walk(b, 0, {}, {}, nullptr, lastUnread, 100), (std::vector<std::string>{"a@11", "b@12"}));
-  // So is one whose header does, after a length that is no multiple of 4; nothing before it is taken again.
+  // A length that is no multiple of 4 breaks the chain where it stands.
   b.Record(12, 12, 498, "b");
   b.Record(510, 13, 514, "c");
-  EXPECT_EQ(Walk(b, 0, {}, {}, nullptr, lastUnread, 100), (std::vector<std::string>{"a@11", "b@12"}));
+  EXPECT_EQ(Walk(b, 0, {}, {}, nullptr, lastUnread, 100), (std::vector<std::string>{"a@11"}));
 }
 
 TEST(DirectoryBlock, StopEndsTheWalkBeforeTheNextRecord) {

@@ -47,21 +47,11 @@ TEST(DirectoryWalk, ListsDepthFirstWithTimesSizesAndCounts) {
   EXPECT_EQ(d.host.messages.back().caption, "Caution");
 }
 
-TEST(DirectoryWalk, RecordsAreTakenFromOffset24WhateverTheLengthOfDotDot) {
-  TinyExt2 fs(256);
-  fs.Dir(2, {40});
-  fs.Dots(40, 2, 2, 1012);  // ".." claims the rest of the block
-  fs.Record(40, 24, 12, 20, "hidden", 1);
-  fs.File(12, 1);
-  OpenedDrive d(fs.bytes);
-  d.Build();
-  EXPECT_EQ(d.Listed(), (Names{"hidden@12<2"}));
-}
-
-// Linux 6 deletes the record after ".." by adding its length to ".." and wiping its bytes. The
-// records that follow on the chain of record lengths are all listed, and what the slack behind a
-// long ".." still holds is listed as before.
-TEST(DirectoryWalk, WipedRecordsEndNothingWhileTheChainOfRecordLengthsGoesOn) {
+// A deletion adds the deleted record's length to the record before it: what ".." (or any record)
+// stretches over is no longer the folder's. Linux 6 wipes the deleted record, debugfs and older
+// kernels leave it whole, and its inode may since be another file's. The records the chain leads to
+// are listed; none in the slack is.
+TEST(DirectoryWalk, TheWalkFollowsTheChainAndListsNothingFromTheSlack) {
   struct Case {
     const char* what;
     void (*write)(TinyExt2&);
@@ -74,20 +64,37 @@ TEST(DirectoryWalk, WipedRecordsEndNothingWhileTheChainOfRecordLengthsGoesOn) {
          fs.Record(40, 64, 14, 1024 - 64, "sub", 2);
        },
        {"second@13<2", "sub@14<2", "inner@15<14"}},
-      {"first entry deleted, not wiped: it is listed from the slack, and the next one too",
+      {"first entry deleted, not wiped",
        [](TinyExt2& fs) {
          fs.Dots(40, 2, 2, 32);
          fs.Record(40, 24, 12, 20, "gone", 1);
-         fs.Record(40, 44, 13, 1024 - 44, "second", 1);
+         fs.Record(40, 44, 13, 20, "second", 1);
+         fs.Record(40, 64, 14, 1024 - 64, "sub", 2);
        },
-       {"gone@12<2", "second@13<2"}},
-      {"a record in the slack whose length runs over the next record of the chain",
+       {"second@13<2", "sub@14<2", "inner@15<14"}},
+      {"first entry deleted, its inode since taken by a file of another folder",
        [](TinyExt2& fs) {
          fs.Dots(40, 2, 2, 32);
-         fs.Record(40, 24, 12, 100, "stale", 1);
-         fs.Record(40, 44, 13, 1024 - 44, "second", 1);
+         fs.Record(40, 24, 15, 20, "first.txt", 1);
+         fs.Record(40, 44, 13, 20, "second", 1);
+         fs.Record(40, 64, 14, 1024 - 64, "sub", 2);
        },
-       {"stale@12<2", "second@13<2"}},
+       {"second@13<2", "sub@14<2", "inner@15<14"}},
+      {"\"..\" stretched over the whole block: sub, named by no record now, is a lost folder",
+       [](TinyExt2& fs) {
+         fs.Dots(40, 2, 2, 1012);
+         fs.Record(40, 24, 12, 20, "hidden", 1);
+         fs.Record(40, 44, 14, 1024 - 44, "sub", 2);
+       },
+       {"Inode14@14<2", "inner@15<14"}},
+      {"a record in the slack of a later record, whose length runs over the next record of the chain",
+       [](TinyExt2& fs) {
+         fs.Dots(40, 2, 2);
+         fs.Record(40, 24, 13, 40, "second", 1);
+         fs.Record(40, 44, 12, 100, "stale", 1);
+         fs.Record(40, 64, 14, 1024 - 64, "sub", 2);
+       },
+       {"second@13<2", "sub@14<2", "inner@15<14"}},
   };
   for (const auto& c : cases) {
     TinyExt2 fs = RootOnly();
@@ -100,7 +107,9 @@ TEST(DirectoryWalk, WipedRecordsEndNothingWhileTheChainOfRecordLengthsGoesOn) {
     fs.File(15, 1);
     OpenedDrive d(fs.bytes);
     d.Build();
-    EXPECT_EQ(d.Listed(), c.listed) << c.what;
+    Names listed = d.Listed();
+    listed.erase(std::remove(listed.begin(), listed.end(), "Lost Folder(s)@1<2"), listed.end());
+    EXPECT_EQ(listed, c.listed) << c.what;
   }
 }
 
@@ -205,6 +214,7 @@ TEST(DirectoryWalk, AFolderBlockWithABadSectorListsTheRecordsOfItsOtherSectors) 
       fs.File(14, 1);
       fs.File(15, 1);
     }
+    for (std::uint32_t i : {14, 15, 16, 17}) fs.Links(i, 1);
     OpenedDrive d(fs.bytes);
     FailSector(*d.disk, 41 * 2);
     d.Build();
@@ -219,6 +229,97 @@ TEST(DirectoryWalk, AFolderBlockWithABadSectorListsTheRecordsOfItsOtherSectors) 
     badReads[subfolders ? 1 : 0] = d.disk->ReadsOf(41 * 1024, 41 * 1024 + 512);
   }
   EXPECT_EQ(badReads[1], badReads[0]);
+}
+
+// Behind a lost sector of a folder block (unread, or zeroed as a rescued image has it) the records
+// found are claims: each is taken only where the drive backs it. The decoy at the start of the
+// sector behind is taken or passed over; the record behind it is taken in every case.
+TEST(DirectoryWalk, PastALostSectorOnlyRecordsTheDriveBacksAreTaken) {
+  struct Case {
+    const char* what;
+    std::uint32_t inode;
+    std::uint8_t type;
+    void (*write)(TinyExt2&);
+    bool taken;
+  } cases[] = {
+      {"a live file no other record names", 18, 1, [](TinyExt2&) {}, true},
+      {"a deleted file: no links, a deletion time", 18, 1,
+       [](TinyExt2& fs) {
+         fs.Links(18, 0);
+         PutLe32(fs.bytes, fs.InodeAt(18) + 20, 1300000000);
+       },
+       false},
+      {"a file whose one link another folder's chain names (the old record of a rename)", 17, 1, [](TinyExt2&) {},
+       false},
+      {"a file of two links that another folder's chain names once", 17, 1, [](TinyExt2& fs) { fs.Links(17, 2); },
+       true},
+      {"a record that says folder, for a file's inode", 18, 2, [](TinyExt2&) {}, false},
+      {"a folder whose \"..\" names another folder", 19, 2, [](TinyExt2& fs) { fs.Dots(45, 19, 20); }, false},
+      {"a folder whose \"..\" names this folder", 19, 2, [](TinyExt2& fs) { fs.Dots(45, 19, 12); }, true},
+      {"an inode of zeros", 21, 1, [](TinyExt2&) {}, false},
+  };
+  for (const bool zeroed : {false, true}) {
+    for (const auto& c : cases) {
+      const std::string what = std::string(c.what) + (zeroed ? ", sector zeroed" : ", sector unread");
+      TinyExt2 fs = RootOnly();
+      fs.Record(40, 24, 12, 12, "d", 2);
+      fs.Record(40, 36, 20, 1024 - 36, "other", 2);
+      fs.Dir(12, {41});
+      fs.Dots(41, 12, 2);
+      fs.Record(41, 24, 13, 512 - 24, "gone", 1);
+      fs.Record(41, 512, c.inode, 16, "decoy", c.type);
+      fs.Record(41, 528, 16, 1024 - 528, "real", 1);
+      fs.Dir(20, {44});
+      fs.Dots(44, 20, 2);
+      fs.Record(44, 24, 17, 1000, "renamed", 1);
+      for (std::uint32_t i : {13u, 16u, 17u, 18u}) fs.File(i, 1), fs.Links(i, 1);
+      fs.Dir(19, {45});
+      fs.Links(19, 2);
+      c.write(fs);
+      if (zeroed) std::fill_n(fs.bytes.begin() + 41 * 1024, 512, 0);
+      OpenedDrive d(fs.bytes);
+      if (!zeroed) FailSector(*d.disk, 41 * 2);
+      d.Build();
+      Names listed{"d@12<2", "other@20<2", "renamed@17<20"};
+      if (c.taken) listed.push_back("decoy@" + std::to_string(c.inode) + "<12");
+      listed.push_back("real@16<12");
+      EXPECT_EQ(d.Listed(), listed) << what;
+      const std::string row = std::string("Folder \"d\" (inode 12), block 0 at drive block 41, sector 82: ") +
+                              (zeroed ? "not folder records, its entries are lost" : "cannot be read");
+      EXPECT_EQ(std::count_if(d.host.log.begin(), d.host.log.end(), [&](const LogRow& r) { return r.text == row; }), 1)
+          << what;
+    }
+  }
+}
+
+// In an indexed folder a record found behind a lost sector must also hash into the range the index
+// gives its block: a record the index would have put into another block is a copy a split left.
+TEST(DirectoryWalk, PastALostSectorOfAnIndexedFolderOnlyNamesThatHashIntoTheBlockAreTaken) {
+  for (const auto& [decoy, taken] : {std::pair<std::string, bool>{"low-a", true}, {"hi-a", false}}) {
+    TinyExt2 fs = RootOnly();
+    fs.Record(40, 24, 12, 1000, "d", 2);
+    fs.Dir(12, {41, 42, 43}, kInodeIndexFlag);
+    // The index (half MD4, the default seed): hashes from 0x80000000 in block 1, the rest in block 2.
+    fs.Dots(41, 12, 2, 1012);
+    fs.bytes[41 * 1024 + 24 + 4] = 1;
+    fs.bytes[41 * 1024 + 24 + 5] = 8;
+    PutLe32(fs.bytes, 41 * 1024 + 32, (2u << 16) | 100);
+    PutLe32(fs.bytes, 41 * 1024 + 36, 2);
+    PutLe32(fs.bytes, 41 * 1024 + 40, 0x80000000u);
+    PutLe32(fs.bytes, 41 * 1024 + 44, 1);
+    fs.Record(42, 0, 13, 512, "gone", 1);           // in the sector that cannot be read
+    fs.Record(42, 512, 14, 16, decoy, 1);           // low-a hashes to 0xcaedb68c, hi-a to 0x6110bd04
+    fs.Record(42, 528, 15, 1024 - 528, "real", 1);  // 0x8d8e3194
+    fs.Record(43, 0, 16, 1024, "x", 1);             // 0x497ef0fe
+    for (std::uint32_t i = 13; i <= 16; ++i) fs.File(i, 1), fs.Links(i, 1);
+    OpenedDrive d(fs.bytes);
+    FailSector(*d.disk, 42 * 2);
+    d.Build();
+    Names listed{"d@12<2", "x@16<12"};
+    if (taken) listed.push_back(decoy + "@14<12");
+    listed.push_back("real@15<12");
+    EXPECT_EQ(d.Listed(), listed) << decoy;
+  }
 }
 
 // A folder's size counts its blocks: a block list that ends before it (a zeroed indirect block, a
@@ -338,7 +439,9 @@ TEST(DirectoryWalk, UnknownFileTypeIsAFolderOnlyWhenItsFirstBlockStartsWithDot) 
   EXPECT_FALSE(d.host.entries[4].IsFolder());
 }
 
-TEST(DirectoryWalk, HostileRecordsEndTheBlockOrCarryOnWithoutLooping) {
+// A record that cannot be ends the chain: the rest of its sector and what follows is lost (no
+// record in the sector behind it), and nothing loops.
+TEST(DirectoryWalk, HostileRecordsEndTheChainWithoutLooping) {
   struct Case {
     const char* what;
     void (*damage)(TinyExt2&);
@@ -352,23 +455,21 @@ TEST(DirectoryWalk, HostileRecordsEndTheBlockOrCarryOnWithoutLooping) {
          fs.Record(40, 36, 13, 13, "b", 1);
          fs.Record(40, 49, 14, 1024 - 49, "c", 1);
        },
-       {"a@12<2", "b@13<2", "c@14<2"}},
-      {"name longer than its record",
-       [](TinyExt2& fs) { fs.Record(40, 36, 13, 12, "long-name-here", 1); },
-       {"a@12<2", "long-name-here@13<2"}},
-      {"name length of 255 at the block end: read into the next block's zeros",
+       {"a@12<2"}},
+      {"name longer than its record", [](TinyExt2& fs) { fs.Record(40, 36, 13, 12, "long-name-here", 1); }, {"a@12<2"}},
+      {"name length of 255 at the block end",
        [](TinyExt2& fs) {
          fs.Record(40, 36, 0, 1016 - 36, "", 0);
          fs.Record(40, 1016, 13, 8, "", 1, 255);
        },
-       {"a@12<2", "@13<2"}},
+       {"a@12<2"}},
       {"record running past the block",
        [](TinyExt2& fs) {
          fs.Record(40, 36, 13, 1024 - 36 + 24, "b", 1);  // runs 24 bytes into block 41
          fs.Record(41, 24, 14, 1000, "c", 1);
        },
-       {"a@12<2", "b@13<2", "c@14<2"}},
-      {"huge record length", [](TinyExt2& fs) { fs.Record(40, 36, 13, 65535, "b", 1); }, {"a@12<2", "b@13<2"}},
+       {"a@12<2"}},
+      {"huge record length", [](TinyExt2& fs) { fs.Record(40, 36, 13, 65535, "b", 1); }, {"a@12<2"}},
   };
   for (const auto& c : cases) {
     TinyExt2 fs(256);

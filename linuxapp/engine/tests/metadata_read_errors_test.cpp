@@ -165,7 +165,7 @@ TEST(MetadataReadErrors, AFolderMapBlockWithABadSectorLosesOnlyThatSectorsPointe
       blocks.push_back(100 + k);
     }
     fs.SetInode(12, 0x41ED, static_cast<std::uint32_t>(blocks.size()) * 1024, pointers);
-    fs.Dots(41, 12, 2, 24);
+    fs.Dots(41, 12, 2);
     fs.Record(41, 24, 13, 1000, "f41", 1);
     for (std::size_t i = 1; i < blocks.size(); ++i)
       fs.Record(blocks[i], 0, 13, 1024, "f" + std::to_string(blocks[i]), 1);

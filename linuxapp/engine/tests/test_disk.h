@@ -97,6 +97,9 @@ class TinyExt2 {
     SetInode(ino, 0x81A4, size, std::move(blocks));
   }
 
+  // The link count of inode INO (the inodes above have none unless set).
+  void Links(std::uint32_t ino, std::uint16_t links) { PutLe16(bytes, InodeAt(ino) + 26, links); }
+
   // Writes one directory record at byte AT of BLOCK. NAME_LEN -1 takes the name's length.
   void Record(std::uint32_t block, std::uint32_t at, std::uint32_t ino, std::uint16_t recLen, const std::string& name,
               std::uint8_t type, int nameLen = -1) {

@@ -178,7 +178,8 @@ def folder(probe_path, work, block, where, mode):
     os.mkdir(out)
     run = run_probe(probe_path, disk, ["partitions", "open", "0", "tree", "recover", "all", out],
                     (build_shim(work), mode, absolute))
-    compare_tree.diff_rows(expected, compare_tree.probe_rows(run, fails), fails)
+    # The records behind the bad sector are weighed once the whole tree is walked, and listed then.
+    compare_tree.diff_rows(sorted(expected), sorted(compare_tree.probe_rows(run, fails)), fails)
     row = (1, "", 'Folder "all" (inode %d), block 0 at drive block %d, sector %d: cannot be read'
            % (folder_inode, drive_block, absolute))
     texts = run.log_texts()

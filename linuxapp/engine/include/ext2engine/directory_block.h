@@ -21,11 +21,18 @@ struct DirectoryRecord {
 
 // Where the walk of a block stands: the offset of the next record (past the block's end when a
 // record runs over into the next block), the offsets of the records reached from the block's
-// first record by their lengths, and the sectors of the block that were read.
+// first record by their lengths (CHAINED: only those are walked), the sectors of the block that
+// were read, and of those the ones whose bytes break the chain of records (BROKEN_AT: the first
+// byte of each that is not the folder's). LOST is where the chain was lost (in a sector not read or
+// broken) with no record taken behind it; BLOCK_SIZE when none was lost.
 struct DirectoryBlockPlace {
   std::uint32_t offset = 0;
   std::vector<std::uint32_t> chain;
+  bool chained = false;
   BlockSectors sectors;
+  std::vector<std::uint32_t> broken;
+  std::vector<std::uint32_t> brokenAt;
+  std::uint32_t lost = 0;
 };
 
 // What the walk asks of its caller, record by record.
@@ -35,24 +42,31 @@ struct DirectoryRecordVisitor {
   std::function<bool(const DirectoryRecord&)> take;    // true: the walk pauses behind this record
 };
 
+// Decides on a record found behind a lost sector, where no chain leads: SEGMENT holds it and the
+// records its chain reaches (up to the block's end or the next lost sector), each with an inode and
+// a name read whole. True takes them.
+using ClaimCheck = std::function<bool(const std::vector<DirectoryRecord>& segment)>;
+
 enum class BlockWalkEnd { BlockDone, Paused, Stopped };
 
 // Begins the walk of the block in BYTES (BLOCK_SIZE bytes, then what is held of the next block) at
-// OFFSET. With FROM_FIRST the chain runs from the record at offset 0, while each length holds at
-// least a record's header and ends inside the block; without it (a record ran over from the
-// previous block) there is no chain.
+// OFFSET. With FROM_FIRST the chain runs from the record at offset 0 and the walk starts at its
+// first record at or after OFFSET (a deletion stretches a record over the one it removed, and the
+// bytes it covers are no longer the folder's); without it (a record ran over from the previous
+// block) there is no chain.
 // SECTORS tells which sectors of the block were read (all, by default). The chain stops where it
-// meets a sector that was not read, and goes on from the first record of the sectors read after it
-// (behind OFFSET when there is no chain from the first record): a place on a 4-byte boundary whose
-// inode is 1 to MAX_INODE, whose length is at least 12, a multiple of 4 and ends inside the block,
-// and whose name (no zero byte, no '/') fits in that length and lies in sectors that were read.
+// meets a sector that was not read, or a record that cannot be: a length below 12, not a multiple
+// of 4 or past the block's end, an inode past MAX_INODE, or an inode with a name that is empty,
+// longer than the record, or holds a zero byte. The sector that holds the fault is then lost
+// as an unread one is (with the sectors of zeros behind it), but for the records of the chain that
+// end in it before the fault. Without CLAIMS the chain ends there.
+// With CLAIMS it goes on from the first place in the sectors read behind the lost ones where a
+// record can start (on a 4-byte boundary, an inode 1 to MAX_INODE, a length of at least 12, a
+// multiple of 4, ending inside the block, a name with no zero byte or '/' that fits in that length
+// and lies in sectors read) and the check takes the records it leads to.
 void StartDirectoryBlock(std::span<const std::uint8_t> bytes, std::uint32_t blockSize, std::uint32_t offset,
                          bool fromFirst, DirectoryBlockPlace& place, const BlockSectors& sectors = {},
-                         std::uint32_t maxInode = UINT32_MAX);
-
-// True when the records of the block in BYTES, from its first on by their lengths, end exactly at
-// its end (BLOCK_SIZE): the chain every folder block of a sound drive holds. A zeroed block has none.
-bool ChainReachesBlockEnd(std::span<const std::uint8_t> bytes, std::uint32_t blockSize);
+                         std::uint32_t maxInode = UINT32_MAX, const ClaimCheck* claims = nullptr);
 
 // Walks the records of the block from PLACE on, until the block ends, a record pauses the walk (PLACE
 // then holds the record after it) or the visitor says stop. A record of length 0, or with an inode

@@ -12,6 +12,7 @@
 #include "ext2engine/drive_search.h"
 #include "ext2engine/entry_node.h"
 #include "ext2engine/ext2_layout.h"
+#include "ext2engine/folder_index.h"
 #include "ext2engine/ports.h"
 #include "ext2engine/read_failure_rows.h"
 #include "ext2engine/recovery.h"
@@ -157,9 +158,9 @@ class CLinuxDrive {
   void ReportFolderBlock(const std::string& name, std::uint32_t folder, std::size_t index, std::uint32_t block,
                          bool damaged);
   // Block INDEX of folder FOLDER (named NAME), drive block BLOCK, was read in part: its sector
-  // SECTOR (relative to the drive) could not be read.
+  // SECTOR (relative to the drive) could not be read, or (DAMAGED) its bytes break the block's records.
   void ReportFolderSector(const std::string& name, std::uint32_t folder, std::size_t index, std::uint32_t block,
-                          std::uint64_t sector);
+                          std::uint64_t sector, bool damaged = false);
   // The indirect block BLOCK of folder FOLDER (named NAME) could not be read.
   void ReportIndirectBlock(const std::string& name, std::uint32_t folder, std::uint32_t block);
   // The indirect block BLOCK of folder FOLDER (named NAME) was read in part: its sector SECTOR
@@ -268,6 +269,7 @@ class CLinuxDrive {
   std::uint32_t superBlockSector = 2;
   std::uint8_t fsUuid[16] = {};
   std::uint8_t volumeName[16] = {};
+  NameHashing nameHashing;             // how the names of indexed folders hash
   std::vector<std::uint32_t> visited;  // folders in the order first reached
   std::unordered_set<std::uint32_t> visitedSet;
   std::vector<std::uint32_t> lost;  // folders not reached from the root
