@@ -119,7 +119,6 @@ TEST(LostFolders, DeletedFoldersAndBlocksOfOtherFoldersAreNoLostFolders) {
   fs.Dots(40, 2, 2);
   fs.Record(40, 24, 20, 1000, "f", 1);
   fs.File(20, 1);
-  auto links = [&](std::uint32_t ino, std::uint16_t n) { PutLe16(fs.bytes, fs.InodeAt(ino) + 26, n); };
   fs.Dir(31, {50});  // Q: a lost folder with a file
   fs.Dots(50, 31, 99);
   fs.Record(50, 24, 21, 1000, "q1.txt", 1);
@@ -128,10 +127,10 @@ TEST(LostFolders, DeletedFoldersAndBlocksOfOtherFoldersAreNoLostFolders) {
   LoneFolder(fs, 32, 51, 2);  // deleted: its deletion time set
   SetDtime(fs, 32, 1500000000);
   LoneFolder(fs, 33, 52, 99);  // deleted: free in the inode bitmap
-  links(32, 0);
-  links(33, 0);
+  fs.Links(32, 0);
+  fs.Links(33, 0);
   for (std::uint32_t ino : {2u, 20u, 21u, 30u, 31u}) {
-    links(ino, 1);
+    fs.Links(ino, 1);
     fs.bytes.at(4 * TinyExt2::kBlock + (ino - 1) / 8) |= static_cast<std::uint8_t>(1u << ((ino - 1) % 8));
   }
   fs.bytes.at(4 * TinyExt2::kBlock) |= 1;  // inode 1, reserved
