@@ -128,7 +128,10 @@ void ScanPathTableSectors(CCDReader& reader) {
     run.rootExtent = TableU32(first, run.tableType, ptrec::kExtent);
     // A table of the root alone has no name to tell its kind by; it serves as an ISO 9660 table,
     // whose root directory is then walked whole.
-    if (first.U8(ptrec::kSecondRecord + ptrec::kNameLength) == 0) run.nameKind = NameKind::Iso9660;
+    if (first.U8(ptrec::kSecondRecord + ptrec::kNameLength) == 0) {
+      run.nameKind = NameKind::Iso9660;
+      run.rootOnly = true;
+    }
     if (run.nameKind == NameKind::Joliet) ++reader.jolietPathTableRuns;
     reader.pathTableRuns.push_back(run);
     if (endedAtZero && ++tablesFound >= kTablesToFind) break;
@@ -137,6 +140,7 @@ void ScanPathTableSectors(CCDReader& reader) {
 
 void ScanDirectorySectors(CCDReader& reader, std::uint32_t firstSector) {
   reader.dirSectorRuns.clear();
+  reader.descriptorSectors.clear();
   const std::uint64_t medium = reader.MediumSectors();
   std::vector<std::uint8_t> sector, more;
   for (std::uint64_t s = firstSector; s < medium;) {
@@ -156,6 +160,8 @@ void ScanDirectorySectors(CCDReader& reader, std::uint32_t firstSector) {
         b.U8(dirrec::kName) != 0 || b.U8(dotDot + dirrec::kLength) < dirrec::kMinLength ||
         b.U8(dotDot + dirrec::kNameLength) != 1 || b.U8(dotDot + dirrec::kName) != 1 ||
         b.U8(firstReal + dirrec::kLength) < dirrec::kMinLength) {
+      if (got == kSectorSize && IsVolumeDescriptor(sector))
+        reader.descriptorSectors.push_back(static_cast<std::uint32_t>(s));
       ++s;
       continue;
     }
@@ -185,8 +191,9 @@ void ScanDirectorySectors(CCDReader& reader, std::uint32_t firstSector) {
       }
     }
     // The folders its records list, from every sector of it that reads.
-    const auto noteFolder = [&](bool folder, std::uint32_t extent, std::uint32_t) {
+    const auto noteFolder = [&](bool folder, std::uint32_t extent, std::uint32_t length) {
       if (folder && extent != run.firstSector) run.childFolders.push_back(extent);
+      if (!folder && length != 0) run.files.emplace_back(extent, (length + kSectorSize - 1) / kSectorSize);
     };
     ForEachRecord(sector, true, noteFolder);
     for (std::uint32_t i = 1; i < run.sectorCount; ++i) {
@@ -218,11 +225,85 @@ const DirSectorRun* RunAt(const CCDReader& reader, std::uint32_t extent) {
   return nullptr;
 }
 
+// True when sector S cannot be read or reads as zeros: damage, which says nothing of what it held.
+bool SectorLost(CCDReader& reader, std::uint32_t s) {
+  std::vector<std::uint8_t> sector;
+  std::uint32_t got = 0;
+  const int r = ReadOne(reader, s, sector, got);
+  if (r < 0) return true;
+  return r > 0 && std::all_of(sector.begin(), sector.begin() + got, [](std::uint8_t b) { return b == 0; });
+}
+
+// What lies inside a file of the disc is not the disc's own: the descriptors, path tables and
+// directories of a disc image stored on it. The disc's own directories list the files the others
+// lie in; a file whose extent covers the directory that lists it is not believed.
+void DropWhatFilesHold(CCDReader& reader) {
+  std::map<std::uint32_t, std::uint64_t> spans;  // first sector -> end, merged below
+  for (const DirSectorRun& run : reader.dirSectorRuns) {
+    for (const auto& [first, count] : run.files) {
+      const std::uint64_t end = static_cast<std::uint64_t>(first) + count;
+      if (run.firstSector >= first && run.firstSector < end) continue;
+      std::uint64_t& at = spans[first];
+      at = std::max(at, end);
+    }
+  }
+  std::vector<std::pair<std::uint32_t, std::uint64_t>> merged;
+  for (const auto& [first, end] : spans) {
+    if (!merged.empty() && first <= merged.back().second) {
+      merged.back().second = std::max(merged.back().second, end);
+    } else {
+      merged.emplace_back(first, end);
+    }
+  }
+  const auto inFile = [&](std::uint32_t sector) {
+    auto it = std::upper_bound(merged.begin(), merged.end(), sector,
+                               [](std::uint32_t s, const auto& span) { return s < span.first; });
+    return it != merged.begin() && sector < (--it)->second;
+  };
+  std::erase_if(reader.dirSectorRuns, [&](const DirSectorRun& run) { return inFile(run.firstSector); });
+  std::erase_if(reader.pathTableRuns, [&](const PathTableRun& table) { return inFile(table.firstSector); });
+  std::erase_if(reader.descriptorSectors, inFile);
+  reader.jolietPathTableRuns =
+      static_cast<std::uint8_t>(std::count_if(reader.pathTableRuns.begin(), reader.pathTableRuns.end(),
+                                              [](const PathTableRun& t) { return t.nameKind == NameKind::Joliet; }));
+}
+
+// A path table is this disc's only where its first record names a root: a folder whose "." names
+// itself and whose ".." names it too, or a sector lost to damage. The tables of a disc image stored
+// on the disc name sectors of that image.
+void DropTablesWithoutRoot(CCDReader& reader) {
+  std::erase_if(reader.pathTableRuns, [&](const PathTableRun& table) {
+    const DirSectorRun* run = RunAt(reader, table.rootExtent);
+    if (run != nullptr) return !run->root;
+    return table.rootExtent >= reader.MediumSectors() || !SectorLost(reader, table.rootExtent);
+  });
+  reader.jolietPathTableRuns =
+      static_cast<std::uint8_t>(std::count_if(reader.pathTableRuns.begin(), reader.pathTableRuns.end(),
+                                              [](const PathTableRun& t) { return t.nameKind == NameKind::Joliet; }));
+}
+
 // The kind of tree a path table belongs to: that of the directory its root record names when the
 // scan found it (a table of the root alone has no name to tell its kind by), else its names'.
 NameKind TableKind(const CCDReader& reader, const PathTableRun& table) {
   const DirSectorRun* run = RunAt(reader, table.rootExtent);
   return run != nullptr ? run->kind : table.nameKind;
+}
+
+bool ContinuesDirectory(std::span<const std::uint8_t> sector, NameKind kind);
+
+// A table of the root alone whose root's first sector was lost tells its kind by the records of
+// the root's next sector, where the root runs on.
+void SettleRootOnlyTables(CCDReader& reader) {
+  std::vector<std::uint8_t> sector;
+  for (PathTableRun& table : reader.pathTableRuns) {
+    std::uint32_t got = 0;
+    if (!table.rootOnly || RunAt(reader, table.rootExtent) != nullptr ||
+        table.rootExtent + 1ull >= reader.MediumSectors() || ReadOne(reader, table.rootExtent + 1, sector, got) <= 0 ||
+        got != kSectorSize) {
+      continue;
+    }
+    if (ContinuesDirectory(sector, NameKind::Joliet)) table.nameKind = NameKind::Joliet;
+  }
 }
 
 // The root of the tree of KIND: the directory a path table of that tree names in its first record;
@@ -231,8 +312,9 @@ NameKind TableKind(const CCDReader& reader, const PathTableRun& table) {
 // Joliet folder so), but a ".." that names another folder makes it a child: where every folder that
 // nothing lists names a parent, the root was lost, and it is the lost folder most of them name.
 std::optional<TreeRoot> ChooseRoot(const CCDReader& reader, NameKind kind) {
-  for (const PathTableRun& table : reader.pathTableRuns) {
-    if (TableKind(reader, table) == kind) return TreeRoot{table.rootExtent, RunAt(reader, table.rootExtent)};
+  // The newest session's tables lie after the older ones'.
+  for (auto table = reader.pathTableRuns.rbegin(); table != reader.pathTableRuns.rend(); ++table) {
+    if (TableKind(reader, *table) == kind) return TreeRoot{table->rootExtent, RunAt(reader, table->rootExtent)};
   }
   std::unordered_map<std::uint32_t, const DirSectorRun*> runAt;
   std::unordered_set<std::uint32_t> listed;
@@ -357,18 +439,154 @@ bool HasTables(const CCDReader& reader, NameKind kind) {
                      [&](const PathTableRun& t) { return TableKind(reader, t) == kind; });
 }
 
-// Walks the tree of KIND from ROOT, and the folders its path tables name when a folder sector was
-// lost, without the completion row. True when every directory of it read whole.
-bool ReadTree(CCDReader& reader, NameKind kind, const TreeRoot& root) {
+// True when SECTOR continues a directory of KIND: records of plausible form and date from its
+// first byte to zeros or its end, none of them a "." that names a directory's start.
+bool ContinuesDirectory(std::span<const std::uint8_t> sector, NameKind kind) {
+  const platform::ByteReader b(sector);
+  std::size_t pos = 0;
+  while (pos < kSectorSize) {
+    const std::size_t length = b.U8(pos + dirrec::kLength);
+    if (length == 0) break;
+    const std::size_t nameLength = b.U8(pos + dirrec::kNameLength);
+    if (length < dirrec::kMinLength || pos + length > kSectorSize || nameLength == 0 ||
+        dirrec::kName + nameLength > length || !PlausibleDate(b, pos)) {
+      return false;
+    }
+    if (pos == 0) {
+      const std::uint8_t firstName = b.U8(pos + dirrec::kName);
+      if (nameLength == 1 && firstName <= 1) return false;  // "." or "..": a directory's start
+      if ((firstName == 0) != (kind == NameKind::Joliet)) return false;
+    }
+    pos += length;
+  }
+  return pos > 0 && std::all_of(sector.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(pos, kSectorSize)),
+                                sector.end(), [](std::uint8_t c) { return c == 0; });
+}
+
+// The bytes of the directory at EXTENT of KIND whose first sector (and its "." record, which gives
+// the length) was lost: its first sector and those after it that continue its records, across a few
+// lost sectors, up to the next directory or path table found.
+std::uint32_t LostDirectoryBytes(CCDReader& reader, std::uint32_t extent, NameKind kind) {
+  constexpr std::uint32_t kLostGap = 16;
+  std::set<std::uint32_t> starts;
+  for (const DirSectorRun& run : reader.dirSectorRuns) starts.insert(run.firstSector);
+  for (const PathTableRun& table : reader.pathTableRuns) starts.insert(table.firstSector);
+  const std::uint64_t medium = reader.MediumSectors();
+  std::uint32_t last = extent, gap = 0;
+  std::vector<std::uint8_t> sector;
+  for (std::uint64_t s = static_cast<std::uint64_t>(extent) + 1;
+       s < medium && s - extent < kMaxDirectorySectors && starts.count(static_cast<std::uint32_t>(s)) == 0; ++s) {
+    std::uint32_t got = 0;
+    const int r = ReadOne(reader, static_cast<std::uint32_t>(s), sector, got);
+    if (r == 0) break;
+    if (r > 0 && got == kSectorSize && ContinuesDirectory(sector, kind)) {
+      last = static_cast<std::uint32_t>(s);
+      gap = 0;
+      continue;
+    }
+    if (!SectorLost(reader, static_cast<std::uint32_t>(s)) || ++gap > kLostGap) break;
+  }
+  return (last - extent + 1) * kSectorSize;
+}
+
+// Lists the folder EXTENT (a found folder named by its extent, or the lost parent of found
+// folders) below PARENT_KEY; a found folder's date and length come from its "." record.
+void ListFoundFolder(CCDReader& reader, std::uint32_t extent, std::uint32_t parentKey, bool found,
+                     std::string name = {}) {
+  DirEntryNode node;
+  node.type = kTypeFolder;
+  node.name = name.empty() ? "Folder " + std::to_string(extent) : std::move(name);
+  node.extent = extent;
+  node.parentKey = parentKey;
+  if (reader.ListEntry(node)) {
+    reader.cursor = 0;
+    reader.frame->StartProgress();
+    reader.frame->AttachPanes();
+  }
+  ++reader.foldersCounted;
+  if (found) {
+    reader.visitedDirs.push_back({node.name, extent});
+    ReadFolderDateAndSize(reader);
+  }
+  reader.frame->StepProgress(static_cast<std::uint32_t>(reader.listed), kTypeFolder, node.name.c_str(), parentKey,
+                             node.name.size(), extent);
+}
+
+// The folders of the tree of KIND whose ROOT was walked that the walk did not reach: their
+// parent's directory, and its record of them, was lost. Each is listed as a found folder named by
+// its extent: below its parent where the tree holds it (the root among them), else below a folder
+// for the lost parent its ".." names, in Lost Folder(s) (folders whose ".." names one lost parent
+// were siblings); a folder whose ".." names itself tells no parent and goes in Lost Folder(s),
+// unless SELF_NAMED_PLACED_ELSEWHERE (the ISO 9660 tree places its files). A folder before the root
+// is an older session's. Then they are walked with all below them.
+void ListFoundFolders(CCDReader& reader, NameKind kind, const TreeRoot& root, bool selfNamedPlacedElsewhere) {
+  std::unordered_set<std::uint32_t> placed{root.extent}, listed;
+  for (const DirEntryNode& e : reader.entries) {
+    if (e.type == kTypeFolder) placed.insert(e.extent);
+  }
+  for (const DirSectorRun& run : reader.dirSectorRuns) {
+    if (run.kind == kind && run.firstSector > root.extent)
+      listed.insert(run.childFolders.begin(), run.childFolders.end());
+  }
+  std::vector<const DirSectorRun*> tops;
+  for (const DirSectorRun& run : reader.dirSectorRuns) {
+    if (run.kind == kind && run.firstSector > root.extent && placed.count(run.firstSector) == 0 &&
+        listed.count(run.firstSector) == 0 && !(run.root && selfNamedPlacedElsewhere)) {
+      tops.push_back(&run);
+    }
+  }
+  if (tops.empty()) return;
+  reader.visitedDirs.clear();
+  std::unordered_set<std::uint32_t> lostParents;
+  bool lostListed = placed.count(kLostFoldersKey) != 0;
+  for (const DirSectorRun* run : tops) {
+    std::uint32_t parentKey = kLostFoldersKey;
+    if (run->parent == root.extent) {
+      parentKey = 0;
+    } else if (!run->root && placed.count(run->parent) != 0) {
+      parentKey = run->parent;
+    }
+    if (parentKey == kLostFoldersKey && !lostListed) {
+      lostListed = true;
+      ListFoundFolder(reader, kLostFoldersKey, 0, false, kLostFoldersName);
+    }
+    if (parentKey == kLostFoldersKey && !run->root) {
+      if (lostParents.insert(run->parent).second) ListFoundFolder(reader, run->parent, kLostFoldersKey, false);
+      parentKey = run->parent;
+    }
+    ListFoundFolder(reader, run->firstSector, parentKey, true);
+  }
+  const std::string text =
+      std::to_string(tops.size()) + " folders whose parent's record was lost are listed by their sector";
+  LogScanRow(reader, nullptr, text, "Folders found", kCdIconError);
+  reader.cursor = 0;
+  WalkDirectoryRecords(reader, 1, kind == NameKind::Joliet, static_cast<std::uint32_t>(reader.listed), 0, 0, false);
+  reader.visitedDirs.clear();
+}
+
+// Walks the tree of KIND from ROOT, the folders its path tables name when a folder sector was
+// lost, and the folders found below it that neither reached (see ListFoundFolders), without the
+// completion row. True when every directory of it read whole.
+bool ReadTree(CCDReader& reader, NameKind kind, const TreeRoot& root, bool selfNamedPlacedElsewhere) {
   const bool joliet = kind == NameKind::Joliet;
   reader.nameKindSettled = 1;
   reader.folderSectorsLost = 0;
-  const std::uint32_t bytes = root.run != nullptr ? root.run->sectorCount * kSectorSize : kSectorSize;
+  const std::uint32_t bytes =
+      root.run != nullptr ? root.run->sectorCount * kSectorSize : LostDirectoryBytes(reader, root.extent, kind);
   WalkDirectoryRecords(reader, 0, joliet, 0, root.extent, bytes, false);
   if (reader.walkAborted) return false;
   bool whole = root.run != nullptr && reader.folderSectorsLost == 0;
-  if (!whole && HasTables(reader, kind)) ReadPathTableTree(reader, false, true, joliet, kind, false);
+  if (!whole && HasTables(reader, kind)) {
+    // Only the tables of this root: those of another session name other folders.
+    std::vector<PathTableRun> all = reader.pathTableRuns;
+    std::erase_if(reader.pathTableRuns, [&](const PathTableRun& t) { return t.rootExtent != root.extent; });
+    ReadPathTableTree(reader, false, true, joliet, kind, false);
+    reader.pathTableRuns = std::move(all);
+  }
   reader.visitedDirs.clear();
+  if (reader.walkAborted) return false;
+  ListFoundFolders(reader, kind, root, selfNamedPlacedElsewhere);
+  if (reader.walkAborted) return false;
   // A folder of the tree that the walk did not reach (its parent's record lost) leaves it short.
   std::unordered_set<std::uint32_t> placed{root.extent};
   for (const DirEntryNode& e : reader.entries) {
@@ -443,6 +661,99 @@ void ReportFoldersNotShown(CCDReader& reader) {
   LogScanRow(reader, nullptr, text, "Files not placed", kCdIconError);
 }
 
+// One session's volume descriptors: the set at its start + 16. USABLE when a root they name was
+// found whole or a path table they name was found.
+struct Session {
+  std::uint32_t start = 0, end = 0;
+  std::optional<std::uint32_t> joliet;
+  std::vector<std::uint32_t> primaries;
+  bool usable = false;
+};
+
+std::vector<Session> FindSessions(CCDReader& reader) {
+  std::vector<std::uint32_t> sectors = reader.descriptorSectors;
+  std::sort(sectors.begin(), sectors.end());
+  std::vector<Session> sessions;
+  std::uint32_t previous = 0;
+  std::vector<std::uint8_t> sector;
+  for (std::uint32_t s : sectors) {
+    std::uint32_t got = 0;
+    if (ReadOne(reader, s, sector, got) <= 0 || got != kSectorSize || !IsVolumeDescriptor(sector)) continue;
+    // A set's descriptors follow one another (a terminator may end each kind's).
+    if (sessions.empty() || s > previous + 2) {
+      sessions.emplace_back();
+      sessions.back().start = s >= vd::kFirstDescriptorSector ? s - vd::kFirstDescriptorSector : 0;
+    }
+    previous = s;
+    Session& session = sessions.back();
+    const platform::ByteReader r(sector);
+    if (r.U8(vd::kType) == vd::kSupplementary) {
+      if (session.joliet) continue;
+      session.joliet = s;
+    } else {
+      session.primaries.push_back(s);
+    }
+    // The volume space of a later session counts from its start.
+    const std::uint64_t end = static_cast<std::uint64_t>(session.start) + r.Le32(vd::kVolumeSpaceSize);
+    session.end =
+        static_cast<std::uint32_t>(std::max<std::uint64_t>(session.end, std::min<std::uint64_t>(end, 0xFFFFFFFFu)));
+    const DirSectorRun* root = RunAt(reader, r.Le32(vd::kRootRecord + dirrec::kExtent));
+    const std::uint32_t tables[] = {r.Le32(vd::kLPathTable), r.Be32(vd::kMPathTable)};
+    const bool tableFound =
+        std::any_of(reader.pathTableRuns.begin(), reader.pathTableRuns.end(),
+                    [&](const PathTableRun& t) { return t.firstSector == tables[0] || t.firstSector == tables[1]; });
+    session.usable = session.usable || (root != nullptr && root->root && root->complete) || tableFound;
+  }
+  return sessions;
+}
+
+// Keeps only the directories and path tables from sector FIRST on: those of the newest session.
+void KeepFrom(CCDReader& reader, std::uint32_t first) {
+  std::erase_if(reader.dirSectorRuns, [&](const DirSectorRun& run) { return run.firstSector < first; });
+  std::erase_if(reader.pathTableRuns, [&](const PathTableRun& t) { return t.firstSector < first; });
+}
+
+bool HoldsStructuresFrom(const CCDReader& reader, std::uint32_t first) {
+  return std::any_of(reader.dirSectorRuns.begin(), reader.dirSectorRuns.end(),
+                     [&](const DirSectorRun& run) { return run.firstSector >= first; }) ||
+         std::any_of(reader.pathTableRuns.begin(), reader.pathTableRuns.end(),
+                     [&](const PathTableRun& t) { return t.firstSector >= first; });
+}
+
+// Where the descriptors at sector 16 were lost: the newest session is read by its own descriptors
+// when they read and nothing of a later session lies after it. Where its descriptors were lost, or
+// name nothing that reads, what lies from its start on is its tree and the raw scans read it; only
+// where nothing of it reads is an older session's tree shown, with a row. True when a session was
+// read by its descriptors.
+bool ReadNewestSession(CCDReader& reader) {
+  const std::vector<Session> sessions = FindSessions(reader);
+  if (sessions.empty()) return false;
+  const Session& newest = sessions.back();
+  const auto readSession = [&](const Session& session) {
+    reader.rawScansUsed = 0;
+    reader.nameKindSettled = 1;
+    return ReadTreeOfDescriptors(reader, session.joliet, session.primaries);
+  };
+  if (newest.usable) {
+    if (!HoldsStructuresFrom(reader, newest.end)) return readSession(newest);
+    KeepFrom(reader, newest.end);  // a later session whose descriptors were lost
+    return false;
+  }
+  if (HoldsStructuresFrom(reader, newest.start)) {
+    KeepFrom(reader, newest.start);
+    return false;
+  }
+  for (auto older = sessions.rbegin() + 1; older != sessions.rend(); ++older) {
+    if (!older->usable) continue;
+    const std::string text = "The newest session (sector " + std::to_string(newest.start) +
+                             ") cannot be read: the tree shown is an older session's, of sector " +
+                             std::to_string(older->start);
+    LogScanRow(reader, nullptr, text, "Older session", kCdIconError);
+    return readSession(*older);
+  }
+  return false;
+}
+
 }  // namespace
 
 void RunRawScanFallback(CCDReader& reader, FallbackForm /*form*/) {
@@ -451,6 +762,11 @@ void RunRawScanFallback(CCDReader& reader, FallbackForm /*form*/) {
   reader.treeWalkEnded = false;
   ScanPathTableSectors(reader);
   ScanDirectorySectors(reader, vd::kFirstDescriptorSector);
+  if (reader.scanStopped) return;
+  DropWhatFilesHold(reader);
+  DropTablesWithoutRoot(reader);
+  SettleRootOnlyTables(reader);
+  if (ReadNewestSession(reader)) return;
   std::optional<TreeRoot> joliet = ChooseRoot(reader, NameKind::Joliet);
   const std::optional<TreeRoot> iso = ChooseRoot(reader, NameKind::Iso9660);
   // A Joliet root chosen by the listing alone whose files the ISO 9660 tree places below its root is
@@ -464,11 +780,11 @@ void RunRawScanFallback(CCDReader& reader, FallbackForm /*form*/) {
     }
   }
   if (joliet) {
-    const bool whole = ReadTree(reader, NameKind::Joliet, *joliet);
+    const bool whole = ReadTree(reader, NameKind::Joliet, *joliet, iso.has_value());
     // What the Joliet tree lost, the ISO 9660 tree gives, as on a disc whose descriptors read.
     if (!reader.walkAborted && !whole && iso) ListWhatJolietLost(reader, IsoVolume(reader, *iso));
   } else if (iso) {
-    ReadTree(reader, NameKind::Iso9660, *iso);
+    ReadTree(reader, NameKind::Iso9660, *iso, false);
   }
   if (reader.walkAborted || reader.scanStopped || reader.listed == 0) return;
   ReportFoldersNotShown(reader);

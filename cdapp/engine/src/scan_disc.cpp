@@ -149,10 +149,12 @@ bool ScanDisc(CCDReader& reader) {
 
   std::vector<std::uint32_t> primaries;
   std::optional<std::uint32_t> joliet;
+  bool sixteen = false;  // sector 16 holds a descriptor
   for (std::uint32_t s = vd::kFirstDescriptorSector; s < vd::kFirstDescriptorSector + kDescriptorSectors; ++s) {
     std::fill(buffer.begin(), buffer.end(), kFillByte);
     if (!reader.ReadSectors(s, 1, buffer, got)) continue;
     if (!IsVolumeDescriptor(buffer)) continue;
+    sixteen = sixteen || s == vd::kFirstDescriptorSector;
     if (buffer[vd::kType] == vd::kSupplementary) {
       if (got != kSectorSize) continue;  // a Joliet descriptor read short is passed over
       reader.nameKindSettled = 1;
@@ -163,9 +165,45 @@ bool ScanDisc(CCDReader& reader) {
     reader.nameKindSettled = 1;
   }
 
+  // Every session of a disc has its own descriptors at its start + 16; those at 16 are the newest
+  // session's (or the only one's). Where sector 16 holds none, descriptors found after it may be an
+  // older session's: the raw scans find every session and read the newest whole one.
+  if (!sixteen && !frame.imaging) {
+    joliet.reset();
+    primaries.clear();
+    reader.nameKindSettled = 0;
+  }
+  // An image copy needs only the volume space size.
+  if (frame.imaging && joliet) {
+    ReadVolumeDescriptor(reader, *joliet);
+    return true;
+  }
+  if (frame.imaging) {
+    for (std::uint32_t s : primaries) {
+      std::fill(buffer.begin(), buffer.end(), kFillByte);
+      if (!reader.ReadSectors(s, 1, buffer, got) || got != kSectorSize) continue;
+      ReadVolumeDescriptor(reader, s);
+      return true;
+    }
+  }
+  if (joliet || !primaries.empty()) {
+    if (!ReadTreeOfDescriptors(reader, joliet, primaries)) {
+      reader.nameKindSettled = 0;
+      reader.rawScansUsed = 1;
+      RunRawScanFallback(reader, FallbackForm::A);
+    }
+  }
+  if (!reader.nameKindSettled) RunRawScanFallback(reader, FallbackForm::B);
+  FinishScan(reader);
+  return frame.imaging != 0;
+}
+
+bool ReadTreeOfDescriptors(CCDReader& reader, std::optional<std::uint32_t> joliet,
+                           const std::vector<std::uint32_t>& primaries) {
+  std::vector<std::uint8_t> buffer(kSectorSize);
+  std::uint32_t got = 0;
   if (joliet) {
     ReadVolumeDescriptor(reader, *joliet);
-    if (frame.imaging) return true;
     const bool whole = ReadTreeUnended(reader, true);
     // What the Joliet tree lost, the ISO 9660 tree of the first primary descriptor that reads gives.
     if (!reader.walkAborted && (!whole || reader.listed == 0)) {
@@ -177,30 +215,16 @@ bool ScanDisc(CCDReader& reader) {
       }
     }
     EndTreeRead(reader, whole);
-    FinishScan(reader);
     return true;
   }
-
-  if (!primaries.empty()) {
-    bool taken = false;
-    for (std::uint32_t s : primaries) {
-      std::fill(buffer.begin(), buffer.end(), kFillByte);
-      if (!reader.ReadSectors(s, 1, buffer, got) || got != kSectorSize) continue;
-      ReadVolumeDescriptor(reader, s);
-      if (frame.imaging) return true;
-      ReadDirectoryTree(reader, false);
-      taken = true;
-      break;
-    }
-    if (!taken) {
-      reader.nameKindSettled = 0;
-      reader.rawScansUsed = 1;
-      RunRawScanFallback(reader, FallbackForm::A);
-    }
+  for (std::uint32_t s : primaries) {
+    std::fill(buffer.begin(), buffer.end(), kFillByte);
+    if (!reader.ReadSectors(s, 1, buffer, got) || got != kSectorSize) continue;
+    ReadVolumeDescriptor(reader, s);
+    ReadDirectoryTree(reader, false);
+    return true;
   }
-  if (!reader.nameKindSettled) RunRawScanFallback(reader, FallbackForm::B);
-  FinishScan(reader);
-  return frame.imaging != 0;
+  return false;
 }
 
 }  // namespace cd

@@ -765,18 +765,22 @@ TEST(RawScans, EachTreesRootIsFoundAndTheIsoTreeStandsInForWhatTheJolietTreeLost
   }
 }
 
-TEST(RawScans, FilesOfFoldersTheTreeCannotPlaceGetARow) {
+TEST(RawScans, FoldersTheTreeCannotPlaceAreListedAsFoundFolders) {
   // The Joliet root and the path tables lost and no ISO 9660 tree: the root is the top folder below
-  // which most folders lie (sub); two, which nothing lists, holds a file the tree cannot show.
+  // which most folders lie (sub); two, which nothing lists and whose ".." names itself, is a found
+  // folder in Lost Folder(s), with its file.
   TestImage img = BothTreesDisc(false, true);
   for (std::uint32_t s : {30u, 40u, 41u, 42u, 43u}) std::memset(img.Sector(s), 0, 2048);
   CdHeadlessHost host;
   UseDevice(host, img.bytes);
   OpenDriveCommand(host.reader);
-  EXPECT_EQ(Listing(host), (std::vector<std::string>{"0/51 b.dat", "0/24 egl", "24/52 c.dat"}));
+  EXPECT_EQ(Listing(host),
+            (std::vector<std::string>{"0/51 b.dat", "0/24 egl", "24/52 c.dat", "0/4294967294 Lost Folder(s)",
+                                      "4294967294/28 Folder 28", "28/53 d.dat"}));
   const std::vector<std::string> texts = LogTexts(host);
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "1 files found in 1 folders on the CDROM are not in the tree"),
-            texts.end());
+  EXPECT_NE(
+      std::find(texts.begin(), texts.end(), "1 folders whose parent's record was lost are listed by their sector"),
+      texts.end());
 }
 
 TEST(RawScans, RunOnPathTableCandidatesStayBounded) {
