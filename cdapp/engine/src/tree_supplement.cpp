@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -177,6 +178,19 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// True when the ISO 9660 folder name ISO is the Joliet name JOLIET as a disc maker writes it in
+// ISO 9660 characters: in either case, or upper case with each other character as "_", cut short.
+bool SameFolderName(const std::string& iso, const std::string& joliet) {
+  if (Lower(iso) == Lower(joliet)) return true;
+  if (iso.empty() || iso.size() > joliet.size()) return false;
+  for (std::size_t i = 0; i < iso.size(); ++i) {
+    const auto c = static_cast<unsigned char>(joliet[i]);
+    const char written = std::isalnum(c) && c < 0x80 ? static_cast<char>(std::toupper(c)) : '_';
+    if (iso[i] != written) return false;
+  }
+  return true;
+}
+
 // Places the ISO 9660 entries in the Joliet tree of the entry list.
 class Supplement {
  public:
@@ -184,6 +198,7 @@ class Supplement {
     constexpr std::uint32_t kShared = 0xFFFFFFFFu;
     const auto noteFile = [this](std::uint32_t parentKey, std::uint32_t extent, std::uint64_t size) {
       ++jolietFiles_[{parentKey, extent, size}];
+      jolietFileAt_.insert({extent, size});
       if (size == 0) return;
       const auto [it, fresh] = jolietParentOfFile_.try_emplace(extent, parentKey);
       if (!fresh && it->second != parentKey) it->second = kShared;
@@ -192,7 +207,8 @@ class Supplement {
     // a file from the list once the view has it).
     for (const DirEntryNode& e : reader.entries) {
       if (e.type == kTypeFolder) {
-        jolietFolderByName_.emplace(std::pair{e.parentKey, Lower(e.name)}, e.extent);
+        jolietFolders_[e.parentKey].emplace_back(e.name, e.extent);
+        jolietFolderAt_.insert(e.extent);
       } else if (reader.treeView == nullptr) {
         noteFile(e.parentKey, e.extent, e.size);
       }
@@ -229,7 +245,11 @@ class Supplement {
           --present->second;
           continue;
         }
+        // A Rock Ridge placeholder: the empty file that stands where a folder moved away was.
+        if (e.size == 0 && FolderNamed(parent->second, e.name)) continue;
       }
+      // A file the Joliet tree holds at the same extent, in whatever folder, is the same file.
+      if (e.size != 0 && jolietFileAt_.count({e.extent, e.size}) != 0) continue;
       const std::optional<std::uint32_t> target = Ensure(e.parentKey);
       if (target) List(e, *target);
     }
@@ -247,10 +267,28 @@ class Supplement {
         return;
       }
     }
+    // A folder the Joliet tree holds at the same extent is the same folder.
+    if (jolietFolderAt_.count(f.extent) != 0) {
+      joliet_[f.extent] = f.extent;
+      return;
+    }
     const auto parent = joliet_.find(f.parentKey);
     if (parent == joliet_.end()) return;
-    const auto same = jolietFolderByName_.find({parent->second, Lower(f.name)});
-    if (same != jolietFolderByName_.end()) joliet_[f.extent] = same->second;
+    if (const std::optional<std::uint32_t> same = FolderNamed(parent->second, f.name)) joliet_[f.extent] = *same;
+  }
+
+  // The Joliet folder in the folder PARENT_KEY whose name the ISO 9660 name ISO_NAME writes, the
+  // first not yet taken by another ISO 9660 folder.
+  std::optional<std::uint32_t> FolderNamed(std::uint32_t parentKey, const std::string& isoName) {
+    const auto folders = jolietFolders_.find(parentKey);
+    if (folders == jolietFolders_.end()) return std::nullopt;
+    std::optional<std::uint32_t> written;
+    for (const auto& [name, extent] : folders->second) {
+      if (Lower(name) == Lower(isoName)) return extent;
+      if (!written && SameFolderName(isoName, name) && taken_.count(extent) == 0) written = extent;
+    }
+    if (written) taken_.insert(*written);
+    return written;
   }
 
   // The tree key below which the entries of the ISO 9660 folder at EXTENT go: its Joliet folder,
@@ -296,7 +334,10 @@ class Supplement {
   const IsoTree& iso_;
   std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint64_t>, int> jolietFiles_;  // parent, extent, size
   std::unordered_map<std::uint32_t, std::uint32_t> jolietParentOfFile_;  // files of one Joliet folder only
-  std::map<std::pair<std::uint32_t, std::string>, std::uint32_t> jolietFolderByName_;
+  std::set<std::pair<std::uint32_t, std::uint64_t>> jolietFileAt_;       // extent, size
+  std::unordered_map<std::uint32_t, std::vector<std::pair<std::string, std::uint32_t>>> jolietFolders_;  // by parent
+  std::unordered_set<std::uint32_t> jolietFolderAt_;
+  std::unordered_set<std::uint32_t> taken_;  // Joliet folders an ISO 9660 name written short matched
   std::unordered_map<std::uint32_t, std::vector<std::size_t>> children_;  // of each ISO 9660 folder
   std::unordered_map<std::uint32_t, std::size_t> folderAt_;
   std::unordered_map<std::uint32_t, std::uint32_t> joliet_;  // ISO 9660 folder -> Joliet tree key
