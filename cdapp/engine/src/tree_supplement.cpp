@@ -34,6 +34,7 @@ class IsoTree {
   explicit IsoTree(CCDReader& reader) : reader_(reader), sectorsLeft_(reader.MediumSectors()) {}
 
   std::vector<DirEntryNode> entries;
+  std::unordered_set<std::size_t> placeholders;  // entries that are Rock Ridge placeholders of moved folders
   std::uint32_t root = 0;
   bool stopped = false;  // the user stopped the scan while the tree was read
 
@@ -135,7 +136,22 @@ class IsoTree {
       node.size = length;
     }
     pending_ = !folder && (flags & dirrec::kFlagMultiExtent) != 0;
+    if (!folder && length == 0 && MovedFolderPlaceholder(r, nameLength)) placeholders.insert(entries.size());
     entries.push_back(std::move(node));
+  }
+
+  // True when the system-use area of the record read by R, after its name of NAME_LENGTH bytes,
+  // holds a Rock Ridge "CL" entry: the empty file that stands where a folder moved away was.
+  static bool MovedFolderPlaceholder(const platform::ByteReader& r, std::size_t nameLength) {
+    const std::size_t end = r.U8(dirrec::kLength);
+    for (std::size_t pos = dirrec::kName + nameLength + (nameLength % 2 == 0 ? 1 : 0);
+         pos + 4 <= end && r.Has(pos, 4);) {
+      const std::size_t length = r.U8(pos + 2);
+      if (length < 4) return false;
+      if (r.U8(pos) == 'C' && r.U8(pos + 1) == 'L') return true;
+      pos += length;
+    }
+    return false;
   }
 
   // Date and length of a folder from its "." record.
@@ -198,7 +214,7 @@ class Supplement {
     constexpr std::uint32_t kShared = 0xFFFFFFFFu;
     const auto noteFile = [this](std::uint32_t parentKey, std::uint32_t extent, std::uint64_t size) {
       ++jolietFiles_[{parentKey, extent, size}];
-      jolietFileAt_.insert({extent, size});
+      jolietFileAt_.insert({extent, size == 0});
       if (size == 0) return;
       const auto [it, fresh] = jolietParentOfFile_.try_emplace(extent, parentKey);
       if (!fresh && it->second != parentKey) it->second = kShared;
@@ -232,7 +248,9 @@ class Supplement {
   std::uint32_t listed = 0;
 
   void Run() {
-    for (const DirEntryNode& e : iso_.entries) {
+    for (std::size_t i = 0; i < iso_.entries.size(); ++i) {
+      const DirEntryNode& e = iso_.entries[i];
+      if (iso_.placeholders.count(i) != 0) continue;  // the folder itself is listed where it moved to
       if (e.type == kTypeFolder) {
         Map(e);
         if (!joliet_.count(e.extent) && children_[e.extent].empty()) Ensure(e.extent);  // an empty folder
@@ -245,11 +263,10 @@ class Supplement {
           --present->second;
           continue;
         }
-        // A Rock Ridge placeholder: the empty file that stands where a folder moved away was.
-        if (e.size == 0 && FolderNamed(parent->second, e.name)) continue;
       }
-      // A file the Joliet tree holds at the same extent, in whatever folder, is the same file.
-      if (e.size != 0 && jolietFileAt_.count({e.extent, e.size}) != 0) continue;
+      // A file the Joliet tree holds at the same extent, in whatever folder, is the same file (an
+      // empty file's extent is that of the next file written: it is told by empty ones only).
+      if (jolietFileAt_.count({e.extent, e.size == 0}) != 0) continue;
       const std::optional<std::uint32_t> target = Ensure(e.parentKey);
       if (target) List(e, *target);
     }
@@ -334,7 +351,7 @@ class Supplement {
   const IsoTree& iso_;
   std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint64_t>, int> jolietFiles_;  // parent, extent, size
   std::unordered_map<std::uint32_t, std::uint32_t> jolietParentOfFile_;  // files of one Joliet folder only
-  std::set<std::pair<std::uint32_t, std::uint64_t>> jolietFileAt_;       // extent, size
+  std::set<std::pair<std::uint32_t, bool>> jolietFileAt_;                // the Joliet tree's files: extent, empty
   std::unordered_map<std::uint32_t, std::vector<std::pair<std::string, std::uint32_t>>> jolietFolders_;  // by parent
   std::unordered_set<std::uint32_t> jolietFolderAt_;
   std::unordered_set<std::uint32_t> taken_;  // Joliet folders an ISO 9660 name written short matched
