@@ -732,7 +732,12 @@ bool ReadNewestSession(CCDReader& reader) {
   const auto readSession = [&](const Session& session) {
     reader.rawScansUsed = 0;
     reader.nameKindSettled = 1;
-    return ReadTreeOfDescriptors(reader, session.joliet, session.primaries);
+    const bool read = ReadTreeOfDescriptors(reader, session.joliet, session.primaries);
+    // A later session's descriptors may count its volume from its own start.
+    if (read && reader.volumeSpaceSize < session.end && session.end <= reader.MediumSectors()) {
+      reader.volumeSpaceSize = session.end;
+    }
+    return read;
   };
   if (newest.usable) {
     if (!HoldsStructuresFrom(reader, newest.end)) return readSession(newest);

@@ -1,5 +1,6 @@
 // The disc scan: probe, choose the volume descriptor (Joliet first), read the tree from the root
 // record, and fall back to the path tables and the raw scans.
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -150,9 +151,16 @@ bool ScanDisc(CCDReader& reader) {
   std::vector<std::uint32_t> primaries;
   std::optional<std::uint32_t> joliet;
   bool sixteen = false;  // sector 16 holds a descriptor
+  // The set at 16: the sectors of descriptors that follow one another from 16 (or from 17 where 16
+  // was lost); those below SET_END.
+  std::uint32_t setEnd = vd::kFirstDescriptorSector + 2;
   for (std::uint32_t s = vd::kFirstDescriptorSector; s < vd::kFirstDescriptorSector + kDescriptorSectors; ++s) {
     std::fill(buffer.begin(), buffer.end(), kFillByte);
     if (!reader.ReadSectors(s, 1, buffer, got)) continue;
+    if (s < setEnd && got > vd::kIdentifier + vd::kIdentifierLength &&
+        std::memcmp(buffer.data() + vd::kIdentifier, "CD001", vd::kIdentifierLength) == 0) {
+      setEnd = s + 2;
+    }
     if (!IsVolumeDescriptor(buffer)) continue;
     sixteen = sixteen || s == vd::kFirstDescriptorSector;
     if (buffer[vd::kType] == vd::kSupplementary) {
@@ -166,12 +174,13 @@ bool ScanDisc(CCDReader& reader) {
   }
 
   // Every session of a disc has its own descriptors at its start + 16; those at 16 are the newest
-  // session's (or the only one's). Where sector 16 holds none, descriptors found after it may be an
-  // older session's: the raw scans find every session and read the newest whole one.
+  // session's (or the only one's). Where sector 16 holds none, only the descriptors that follow it
+  // are its set: those found further on may be an older session's, and the raw scans find every
+  // session and read the newest whole one.
   if (!sixteen && !frame.imaging) {
-    joliet.reset();
-    primaries.clear();
-    reader.nameKindSettled = 0;
+    if (joliet && *joliet >= setEnd) joliet.reset();
+    std::erase_if(primaries, [&](std::uint32_t p) { return p >= setEnd; });
+    reader.nameKindSettled = joliet || !primaries.empty() ? 1 : 0;
   }
   // An image copy needs only the volume space size.
   if (frame.imaging && joliet) {
