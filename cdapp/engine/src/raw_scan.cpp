@@ -679,6 +679,10 @@ std::vector<Session> FindSessions(CCDReader& reader) {
   for (std::uint32_t s : sectors) {
     std::uint32_t got = 0;
     if (ReadOne(reader, s, sector, got) <= 0 || got != kSectorSize || !IsVolumeDescriptor(sector)) continue;
+    // A session's tree lies after its descriptors, on the medium; a disc image stored on the disc
+    // names sectors of its own.
+    const std::uint32_t rootExtent = platform::ByteReader(sector).Le32(vd::kRootRecord + dirrec::kExtent);
+    if (rootExtent <= s || rootExtent >= reader.MediumSectors()) continue;
     // A set's descriptors follow one another (a terminator may end each kind's).
     if (sessions.empty() || s > previous + 2) {
       sessions.emplace_back();
@@ -697,7 +701,7 @@ std::vector<Session> FindSessions(CCDReader& reader) {
     const std::uint64_t end = static_cast<std::uint64_t>(session.start) + r.Le32(vd::kVolumeSpaceSize);
     session.end =
         static_cast<std::uint32_t>(std::max<std::uint64_t>(session.end, std::min<std::uint64_t>(end, 0xFFFFFFFFu)));
-    const DirSectorRun* root = RunAt(reader, r.Le32(vd::kRootRecord + dirrec::kExtent));
+    const DirSectorRun* root = RunAt(reader, rootExtent);
     const std::uint32_t tables[] = {r.Le32(vd::kLPathTable), r.Be32(vd::kMPathTable)};
     const bool tableFound =
         std::any_of(reader.pathTableRuns.begin(), reader.pathTableRuns.end(),
