@@ -662,7 +662,7 @@ void ReportFoldersNotShown(CCDReader& reader) {
 }
 
 // One session's volume descriptors: the set at its start + 16. USABLE when a root they name was
-// found whole or a path table they name was found.
+// found whole (where the roots were lost, the raw scans read what is left of its tree).
 struct Session {
   std::uint32_t start = 0, end = 0;
   std::optional<std::uint32_t> joliet;
@@ -702,11 +702,7 @@ std::vector<Session> FindSessions(CCDReader& reader) {
     session.end =
         static_cast<std::uint32_t>(std::max<std::uint64_t>(session.end, std::min<std::uint64_t>(end, 0xFFFFFFFFu)));
     const DirSectorRun* root = RunAt(reader, rootExtent);
-    const std::uint32_t tables[] = {r.Le32(vd::kLPathTable), r.Be32(vd::kMPathTable)};
-    const bool tableFound =
-        std::any_of(reader.pathTableRuns.begin(), reader.pathTableRuns.end(),
-                    [&](const PathTableRun& t) { return t.firstSector == tables[0] || t.firstSector == tables[1]; });
-    session.usable = session.usable || (root != nullptr && root->root && root->complete) || tableFound;
+    session.usable = session.usable || (root != nullptr && root->root && root->complete);
   }
   return sessions;
 }

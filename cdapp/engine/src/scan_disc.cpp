@@ -200,6 +200,10 @@ bool ScanDisc(CCDReader& reader) {
       reader.nameKindSettled = 0;
       reader.rawScansUsed = 1;
       RunRawScanFallback(reader, FallbackForm::A);
+    } else if (reader.listed == 0 && reader.folderSectorsLost != 0 && !reader.walkAborted) {
+      // The root, the path tables and the ISO 9660 tree all lost: the folders that read are found
+      // by the raw scans.
+      reader.nameKindSettled = 0;
     }
   }
   if (!reader.nameKindSettled) RunRawScanFallback(reader, FallbackForm::B);

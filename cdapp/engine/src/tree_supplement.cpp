@@ -34,6 +34,7 @@ class IsoTree {
   explicit IsoTree(CCDReader& reader) : reader_(reader), sectorsLeft_(reader.MediumSectors()) {}
 
   std::vector<DirEntryNode> entries;
+  std::unordered_set<std::uint32_t> read;        // folders whose directory read (in part at least)
   std::unordered_set<std::size_t> placeholders;  // entries that are Rock Ridge placeholders of moved folders
   std::uint32_t root = 0;
   bool stopped = false;  // the user stopped the scan while the tree was read
@@ -93,6 +94,7 @@ class IsoTree {
           static_cast<std::uint32_t>(std::min<std::uint64_t>(SectorsToRead(reader_, f.extent, f.length), sectorsLeft_));
       sectorsLeft_ -= sectors;
       if (sectors == 0 || !pieces.Start(f.extent, sectors, 0, f.name)) continue;
+      read.insert(f.extent);
       pending_ = false;
       do {
         const std::span<const std::uint8_t> piece = pieces.Piece();
@@ -253,7 +255,10 @@ class Supplement {
       if (iso_.placeholders.count(i) != 0) continue;  // the folder itself is listed where it moved to
       if (e.type == kTypeFolder) {
         Map(e);
-        if (!joliet_.count(e.extent) && children_[e.extent].empty()) Ensure(e.extent);  // an empty folder
+        // An empty folder; one whose directory did not read is not known to be empty.
+        if (!joliet_.count(e.extent) && children_[e.extent].empty() && iso_.read.count(e.extent) != 0) {
+          Ensure(e.extent);
+        }
         continue;
       }
       const auto parent = joliet_.find(e.parentKey);

@@ -14,7 +14,8 @@
       zeroed in a copy (MODE "zeroed") or made unreadable through the shim (MODE "whole" or
       "short", as with --fault). WHAT is a comma-separated list of: descriptors (sectors 16-18),
       joliet-root (the first sector of the Joliet root), path-tables (every path table of both
-      trees), inner-edge (sector 16 through the whole Joliet root), FOLDER:first|middle|last (a
+      trees), inner-edge (sector 16 through the whole Joliet root), inner-edge-behind-descriptors
+      (the same from sector 19), FOLDER:first|middle|last (a
       sector of the Joliet directory FOLDER); the log must name
       each lost sector of a Joliet folder (unless --unnamed: nothing left on the disc names
       where the Joliet root was, as on an xorriso disc without its path tables). With --joliet-names every entry whose Joliet record (and
@@ -73,11 +74,11 @@ def damaged_sectors(intact, what):
             sectors.update(range(16, 19))
         elif part == "joliet-root":
             folders.add(fields[2][0])
-        elif part == "inner-edge":
-            # From sector 16 through the whole Joliet root: on a genisoimage disc every descriptor,
-            # path table and ISO 9660 directory lies before it.
+        elif part in ("inner-edge", "inner-edge-behind-descriptors"):
+            # From sector 16 (or 19, the descriptors kept) through the whole Joliet root: on a
+            # genisoimage disc every path table and ISO 9660 directory lies before it.
             root = fields[2][0]
-            sectors.update(range(16, root))
+            sectors.update(range(16 if part == "inner-edge" else 19, root))
             folders.update(range(root, root + (struct.unpack_from("<I", disc, root * 2048 + 10)[0] + 2047) // 2048))
         elif part == "path-tables":
             for _, size, tables in fields.values():
