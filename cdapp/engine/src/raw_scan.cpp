@@ -512,26 +512,45 @@ void ListFoundFolder(CCDReader& reader, std::uint32_t extent, std::uint32_t pare
                              node.name.size(), extent);
 }
 
+// Which found folders whose ".." names themselves (which tells no parent) are listed: none, while
+// the ISO 9660 tree may yet place their files; those holding a file the tree does not show yet,
+// after it did; or all, where there is no ISO 9660 tree.
+enum class SelfNamed { Later, Unshown, All };
+
 // The folders of the tree of KIND whose ROOT was walked that the walk did not reach: their
 // parent's directory, and its record of them, was lost. Each is listed as a found folder named by
 // its extent: below its parent where the tree holds it (the root among them), else below a folder
 // for the lost parent its ".." names, in Lost Folder(s) (folders whose ".." names one lost parent
-// were siblings); a folder whose ".." names itself tells no parent and goes in Lost Folder(s),
-// unless SELF_NAMED_PLACED_ELSEWHERE (the ISO 9660 tree places its files). A folder before the root
-// is an older session's. Then they are walked with all below them.
-void ListFoundFolders(CCDReader& reader, NameKind kind, const TreeRoot& root, bool selfNamedPlacedElsewhere) {
-  std::unordered_set<std::uint32_t> placed{root.extent}, listed;
+// were siblings); a folder whose ".." names itself goes in Lost Folder(s), as SELF_NAMED says.
+// Then they are walked with all below them.
+void ListFoundFolders(CCDReader& reader, NameKind kind, const TreeRoot& root, SelfNamed selfNamed) {
+  std::unordered_set<std::uint32_t> placed{root.extent}, listed, shownFiles;
   for (const DirEntryNode& e : reader.entries) {
     if (e.type == kTypeFolder) placed.insert(e.extent);
   }
+  if (selfNamed == SelfNamed::Unshown && reader.treeView != nullptr) {
+    for (const TreeItemNode& n : reader.treeView->Nodes()) {
+      if (n.type == kTypeFile) shownFiles.insert(n.key);
+    }
+  }
+  const auto listedSelfNamed = [&](const DirSectorRun& run) {
+    if (!run.root || selfNamed == SelfNamed::All) return true;
+    return selfNamed == SelfNamed::Unshown && std::any_of(run.files.begin(), run.files.end(), [&](const auto& f) {
+             return shownFiles.count(f.first) == 0;
+           });
+  };
+  // A tree's folders lie after its root; where a path table or the ".." of its folders named the
+  // root, a folder before it is an older session's.
+  const auto ofTree = [&](const DirSectorRun& run) {
+    return run.kind == kind && (root.byListing || run.firstSector > root.extent);
+  };
   for (const DirSectorRun& run : reader.dirSectorRuns) {
-    if (run.kind == kind && run.firstSector > root.extent)
-      listed.insert(run.childFolders.begin(), run.childFolders.end());
+    if (ofTree(run)) listed.insert(run.childFolders.begin(), run.childFolders.end());
   }
   std::vector<const DirSectorRun*> tops;
   for (const DirSectorRun& run : reader.dirSectorRuns) {
-    if (run.kind == kind && run.firstSector > root.extent && placed.count(run.firstSector) == 0 &&
-        listed.count(run.firstSector) == 0 && !(run.root && selfNamedPlacedElsewhere)) {
+    if (ofTree(run) && placed.count(run.firstSector) == 0 && listed.count(run.firstSector) == 0 &&
+        listedSelfNamed(run)) {
       tops.push_back(&run);
     }
   }
@@ -567,7 +586,7 @@ void ListFoundFolders(CCDReader& reader, NameKind kind, const TreeRoot& root, bo
 // Walks the tree of KIND from ROOT, the folders its path tables name when a folder sector was
 // lost, and the folders found below it that neither reached (see ListFoundFolders), without the
 // completion row. True when every directory of it read whole.
-bool ReadTree(CCDReader& reader, NameKind kind, const TreeRoot& root, bool selfNamedPlacedElsewhere) {
+bool ReadTree(CCDReader& reader, NameKind kind, const TreeRoot& root, SelfNamed selfNamed) {
   const bool joliet = kind == NameKind::Joliet;
   reader.nameKindSettled = 1;
   reader.folderSectorsLost = 0;
@@ -585,7 +604,7 @@ bool ReadTree(CCDReader& reader, NameKind kind, const TreeRoot& root, bool selfN
   }
   reader.visitedDirs.clear();
   if (reader.walkAborted) return false;
-  ListFoundFolders(reader, kind, root, selfNamedPlacedElsewhere);
+  ListFoundFolders(reader, kind, root, selfNamed);
   if (reader.walkAborted) return false;
   // A folder of the tree that the walk did not reach (its parent's record lost) leaves it short.
   std::unordered_set<std::uint32_t> placed{root.extent};
@@ -785,11 +804,15 @@ void RunRawScanFallback(CCDReader& reader, FallbackForm /*form*/) {
     }
   }
   if (joliet) {
-    const bool whole = ReadTree(reader, NameKind::Joliet, *joliet, iso.has_value());
+    const bool whole = ReadTree(reader, NameKind::Joliet, *joliet, iso ? SelfNamed::Later : SelfNamed::All);
     // What the Joliet tree lost, the ISO 9660 tree gives, as on a disc whose descriptors read.
-    if (!reader.walkAborted && !whole && iso) ListWhatJolietLost(reader, IsoVolume(reader, *iso));
+    if (!reader.walkAborted && !whole && iso) {
+      ListWhatJolietLost(reader, IsoVolume(reader, *iso));
+      if (!reader.walkAborted && !reader.scanStopped)
+        ListFoundFolders(reader, NameKind::Joliet, *joliet, SelfNamed::Unshown);
+    }
   } else if (iso) {
-    ReadTree(reader, NameKind::Iso9660, *iso, false);
+    ReadTree(reader, NameKind::Iso9660, *iso, SelfNamed::All);
   }
   if (reader.walkAborted || reader.scanStopped || reader.listed == 0) return;
   ReportFoldersNotShown(reader);
