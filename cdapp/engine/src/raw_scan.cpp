@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cdengine/directory_record.h"
+#include "cdengine/lost_directory.h"
 #include "cdengine/path_tables.h"
 #include "cdengine/tree_supplement.h"
 #include "cdengine/volume_reading.h"
@@ -289,8 +290,6 @@ NameKind TableKind(const CCDReader& reader, const PathTableRun& table) {
   return run != nullptr ? run->kind : table.nameKind;
 }
 
-bool ContinuesDirectory(std::span<const std::uint8_t> sector, NameKind kind);
-
 // A table of the root alone whose root's first sector was lost tells its kind by the records of
 // the root's next sector, where the root runs on.
 void SettleRootOnlyTables(CCDReader& reader) {
@@ -302,7 +301,7 @@ void SettleRootOnlyTables(CCDReader& reader) {
         got != kSectorSize) {
       continue;
     }
-    if (ContinuesDirectory(sector, NameKind::Joliet)) table.nameKind = NameKind::Joliet;
+    if (ContinuesDirectory(sector, true)) table.nameKind = NameKind::Joliet;
   }
 }
 
@@ -439,56 +438,6 @@ bool HasTables(const CCDReader& reader, NameKind kind) {
                      [&](const PathTableRun& t) { return TableKind(reader, t) == kind; });
 }
 
-// True when SECTOR continues a directory of KIND: records of plausible form and date from its
-// first byte to zeros or its end, none of them a "." that names a directory's start.
-bool ContinuesDirectory(std::span<const std::uint8_t> sector, NameKind kind) {
-  const platform::ByteReader b(sector);
-  std::size_t pos = 0;
-  while (pos < kSectorSize) {
-    const std::size_t length = b.U8(pos + dirrec::kLength);
-    if (length == 0) break;
-    const std::size_t nameLength = b.U8(pos + dirrec::kNameLength);
-    if (length < dirrec::kMinLength || pos + length > kSectorSize || nameLength == 0 ||
-        dirrec::kName + nameLength > length || !PlausibleDate(b, pos)) {
-      return false;
-    }
-    if (pos == 0) {
-      const std::uint8_t firstName = b.U8(pos + dirrec::kName);
-      if (nameLength == 1 && firstName <= 1) return false;  // "." or "..": a directory's start
-      if ((firstName == 0) != (kind == NameKind::Joliet)) return false;
-    }
-    pos += length;
-  }
-  return pos > 0 && std::all_of(sector.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(pos, kSectorSize)),
-                                sector.end(), [](std::uint8_t c) { return c == 0; });
-}
-
-// The bytes of the directory at EXTENT of KIND whose first sector (and its "." record, which gives
-// the length) was lost: its first sector and those after it that continue its records, across a few
-// lost sectors, up to the next directory or path table found.
-std::uint32_t LostDirectoryBytes(CCDReader& reader, std::uint32_t extent, NameKind kind) {
-  constexpr std::uint32_t kLostGap = 16;
-  std::set<std::uint32_t> starts;
-  for (const DirSectorRun& run : reader.dirSectorRuns) starts.insert(run.firstSector);
-  for (const PathTableRun& table : reader.pathTableRuns) starts.insert(table.firstSector);
-  const std::uint64_t medium = reader.MediumSectors();
-  std::uint32_t last = extent, gap = 0;
-  std::vector<std::uint8_t> sector;
-  for (std::uint64_t s = static_cast<std::uint64_t>(extent) + 1;
-       s < medium && s - extent < kMaxDirectorySectors && starts.count(static_cast<std::uint32_t>(s)) == 0; ++s) {
-    std::uint32_t got = 0;
-    const int r = ReadOne(reader, static_cast<std::uint32_t>(s), sector, got);
-    if (r == 0) break;
-    if (r > 0 && got == kSectorSize && ContinuesDirectory(sector, kind)) {
-      last = static_cast<std::uint32_t>(s);
-      gap = 0;
-      continue;
-    }
-    if (!SectorLost(reader, static_cast<std::uint32_t>(s)) || ++gap > kLostGap) break;
-  }
-  return (last - extent + 1) * kSectorSize;
-}
-
 // Lists the folder EXTENT (a found folder named by its extent, or the lost parent of found
 // folders) below PARENT_KEY; a found folder's date and length come from its "." record.
 void ListFoundFolder(CCDReader& reader, std::uint32_t extent, std::uint32_t parentKey, bool found,
@@ -591,7 +540,7 @@ bool ReadTree(CCDReader& reader, NameKind kind, const TreeRoot& root, SelfNamed 
   reader.nameKindSettled = 1;
   reader.folderSectorsLost = 0;
   const std::uint32_t bytes =
-      root.run != nullptr ? root.run->sectorCount * kSectorSize : LostDirectoryBytes(reader, root.extent, kind);
+      root.run != nullptr ? root.run->sectorCount * kSectorSize : LostDirectoryBytes(reader, root.extent, joliet);
   WalkDirectoryRecords(reader, 0, joliet, 0, root.extent, bytes, false);
   if (reader.walkAborted) return false;
   bool whole = root.run != nullptr && reader.folderSectorsLost == 0;

@@ -115,6 +115,9 @@ bool ScanDisc(CCDReader& reader) {
   reader.rawScansUsed = 0;
   // The volume size is this disc's own: a disc without a readable descriptor has none recorded.
   reader.volumeSpaceSize = 0;
+  // What the raw scans found on an earlier disc is not this disc's.
+  reader.dirSectorRuns.clear();
+  reader.descriptorSectors.clear();
   reader.walkAborted = false;
   reader.scanStopped = false;
   reader.treeView = frame.GetLeftPane();

@@ -18,6 +18,7 @@
 
 #include "cdengine/directory_pieces.h"
 #include "cdengine/directory_record.h"
+#include "cdengine/lost_directory.h"
 #include "cdengine/path_tables.h"
 #include "cdengine/ports.h"
 #include "cdengine/tree_nodes.h"
@@ -62,6 +63,8 @@ class IsoTree {
       node.parentKey = p >= 1 && p <= i ? folders[p - 1].extent : root;
       if (p == 1) node.parentKey = root;
       ReadDot(node);
+      // A folder whose first sector was lost is read as far as its records continue.
+      if (node.folderSize == 0) node.folderSize = LostDirectoryBytes(reader_, node.extent, false);
       listed.insert(f.extent);
       entries.push_back(node);
       Queue(node.extent, node.folderSize, node.name);

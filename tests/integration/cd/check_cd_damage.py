@@ -22,7 +22,9 @@
       those of the folders above it) read must be shown under its Joliet name. With --records-read
       only the files whose Joliet record lies in a sector that reads are to be shown, each under its
       Joliet name, and the folders whose directory's first sector reads (a folder whose record was
-      lost under a name of its own). With --expect-row TEXT a log row must hold TEXT. Prints what
+      lost under a name of its own). With --own-records-named every file whose own Joliet record
+      lies in a sector that reads is shown under its Joliet name (whatever was lost above it). With
+      --expect-row TEXT a log row must hold TEXT. Prints what
       was shown.
 """
 import collections
@@ -178,6 +180,14 @@ def cmd_shown(probe, image, intact, work, *flags):
         fail(f"files missing {sorted(missing)[:5]}, extra {sorted(extra)[:5]}")
     if len(folders) != len(want_folders):
         fail(f"{len(folders)} folders shown, {len(want_folders)} listed")
+    if "--own-records-named" in flags:
+        # A file whose own Joliet record lies in a sector that reads is shown under that name.
+        gone = set(sectors) | set(lost)
+        shown = {(n["key"], n["name"]) for n in ours}
+        kept = [r for r in joliet_records(open(intact, "rb").read()) if r[1] == "file" and r[3][-1] not in gone]
+        wrong = [r[2] for r in kept if (r[0], r[2]) not in shown]
+        if wrong:
+            fail(f"{len(wrong)} of {len(kept)} files whose Joliet records read are not shown so: {wrong[:5]}")
     if "--records-read" in flags:
         files_named = {(e["key"], e["name"]) for e in listed if e["kind"] == "file"}
         wrong = [n["name"] for n in ours if n["kind"] == "file" and (n["key"], n["name"]) not in files_named]
