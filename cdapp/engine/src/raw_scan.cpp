@@ -26,7 +26,6 @@ namespace {
 constexpr std::uint32_t kMaxScannedTableSectors = 1024;
 constexpr std::uint64_t kScanReadsPerSector = 4;
 constexpr std::size_t kTableMinEnd = 50;
-constexpr int kTablesToFind = 4;
 
 // Reads sector S into a fresh 0xF6-filled buffer. 1 read with bytes, 0 delivered no bytes, -1 failed.
 // The raw scans read the medium sector by sector through it: Stop ends them as the medium's end does.
@@ -63,7 +62,6 @@ void ForEachRecord(std::span<const std::uint8_t> sector, bool first, Visit visit
 void ScanPathTableSectors(CCDReader& reader) {
   reader.pathTableRuns.clear();
   reader.jolietPathTableRuns = 0;
-  int tablesFound = 0;
   const std::uint64_t medium = reader.MediumSectors();
   // Candidates whose records run on into later sectors read those again; a crafted disc could make
   // every sector such a candidate, so the reads of one scan are bounded by a multiple of the medium.
@@ -86,7 +84,7 @@ void ScanPathTableSectors(CCDReader& reader) {
     // Walk the records that follow the root's, reading on into further sectors as they run on.
     std::vector<std::uint8_t> table = sector;
     std::uint32_t spanned = 1;
-    bool consistent = false, endedAtZero = false;
+    bool consistent = false;
     std::size_t pos = ptrec::kSecondRecord;
     for (;;) {
       if (pos + ptrec::kName >= table.size() ||
@@ -114,7 +112,6 @@ void ScanPathTableSectors(CCDReader& reader) {
         consistent = pos > kTableMinEnd || std::all_of(table.begin() + static_cast<std::ptrdiff_t>(pos),
                                                        table.begin() + static_cast<std::ptrdiff_t>(kSectorSize),
                                                        [](std::uint8_t b) { return b == 0; });
-        endedAtZero = consistent;
         break;
       }
       if ((length & 1) && table[pos + ptrec::kName + length] != 0) break;  // a pad byte must be zero
@@ -135,7 +132,6 @@ void ScanPathTableSectors(CCDReader& reader) {
     }
     if (run.nameKind == NameKind::Joliet) ++reader.jolietPathTableRuns;
     reader.pathTableRuns.push_back(run);
-    if (endedAtZero && ++tablesFound >= kTablesToFind) break;
   }
 }
 

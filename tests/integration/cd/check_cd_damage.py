@@ -14,7 +14,7 @@
       zeroed in a copy (MODE "zeroed") or made unreadable through the shim (MODE "whole" or
       "short", as with --fault). WHAT is a comma-separated list of: descriptors (sectors 16-18),
       joliet-root (the first sector of the Joliet root), path-tables (every path table of both
-      trees), inner-edge (sector 16 through the whole Joliet root), inner-edge-behind-descriptors
+      trees), every-session-descriptors (every sector holding a volume descriptor), inner-edge (sector 16 through the whole Joliet root), inner-edge-behind-descriptors
       (the same from sector 19), FOLDER:first|middle|last (a
       sector of the Joliet directory FOLDER); the log must name
       each lost sector of a Joliet folder (unless --unnamed: nothing left on the disc names
@@ -74,6 +74,9 @@ def damaged_sectors(intact, what):
     for part in what.split(","):
         if part == "descriptors":
             sectors.update(range(16, 19))
+        elif part == "every-session-descriptors":
+            # The descriptor sets of every session, each at its start + 16.
+            sectors.update(s for s in range(16, len(disc) // 2048) if disc[s * 2048 + 1:s * 2048 + 6] == b"CD001")
         elif part == "joliet-root":
             folders.add(fields[2][0])
         elif part in ("inner-edge", "inner-edge-behind-descriptors"):
