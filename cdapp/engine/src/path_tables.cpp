@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cdengine/directory_record.h"
+#include "cdengine/lost_directory.h"
 #include "cdengine/volume_reading.h"
 #include "platform/byte_reader.h"
 
@@ -46,7 +47,8 @@ namespace {
 
 // Lists the folder of a path table as a folder node with its date and size from its "." record.
 void ListPathTableFolder(CCDReader& reader, const std::string& name, std::uint32_t extent, std::uint32_t parentKey,
-                         std::uint32_t& entryNumber, bool fromTable) {
+                         std::uint32_t& entryNumber, bool fromTable, bool joliet,
+                         const std::set<std::uint32_t>* folderStarts = nullptr) {
   DirEntryNode node;
   node.type = kTypeFolder;
   node.name = name;
@@ -60,7 +62,12 @@ void ListPathTableFolder(CCDReader& reader, const std::string& name, std::uint32
     reader.frame->StartProgress();
     reader.frame->AttachPanes();
   }
-  if (fromTable) ReadFolderDateAndSize(reader);
+  if (fromTable) {
+    ReadFolderDateAndSize(reader);
+    // A folder whose first sector was lost is read as far as its records continue.
+    DirEntryNode& listed = reader.entries[reader.newest];
+    if (listed.folderSize == 0) listed.folderSize = LostDirectoryBytes(reader, extent, joliet, folderStarts);
+  }
   ++entryNumber;
   reader.frame->StepProgress(entryNumber, kTypeFolder, name.c_str(), parentKey, name.size(), extent);
 }
@@ -68,7 +75,7 @@ void ListPathTableFolder(CCDReader& reader, const std::string& name, std::uint32
 }  // namespace
 
 void ListPathTableFolders(CCDReader& reader, const std::vector<PathTableFolder>& folders, bool freshList,
-                          std::uint32_t& entryNumber) {
+                          std::uint32_t& entryNumber, bool joliet) {
   // The folders already listed, by extent and name.
   std::set<std::pair<std::uint32_t, std::string>> listed;
   if (!freshList) {
@@ -79,6 +86,8 @@ void ListPathTableFolders(CCDReader& reader, const std::vector<PathTableFolder>&
   // The tree key of each folder of the table once it is in the tree: the root's children hang on
   // key 0. A table lists a folder after its parent; a record whose parent is not listed before it
   // (a table read in part, a damaged one) goes below the lost folders.
+  std::set<std::uint32_t> starts;  // every folder's extent: a folder's sectors end at the next
+  for (const PathTableFolder& f : folders) starts.insert(f.extent);
   std::vector<std::optional<std::uint32_t>> keys(folders.size());
   if (!folders.empty()) keys[0] = 0;
   bool lostListed = false;
@@ -95,14 +104,14 @@ void ListPathTableFolders(CCDReader& reader, const std::vector<PathTableFolder>&
     } else if (!lostListed) {
       lostListed = true;
       if (listed.count({kLostFoldersKey, kLostFoldersName}) == 0) {
-        ListPathTableFolder(reader, kLostFoldersName, kLostFoldersKey, 0, entryNumber, false);
+        ListPathTableFolder(reader, kLostFoldersName, kLostFoldersKey, 0, entryNumber, false, joliet);
         listed.emplace(kLostFoldersKey, kLostFoldersName);
         const std::string text = std::string("Folders whose parent is not known are listed in ") + kLostFoldersName;
         reader.frame->AddLogEntry(nullptr, text.c_str(), "Path table damaged", kCdIconError);
         reader.app->logHasRows = 1;
       }
     }
-    ListPathTableFolder(reader, f.name, f.extent, parentKey, entryNumber, true);
+    ListPathTableFolder(reader, f.name, f.extent, parentKey, entryNumber, true, joliet, &starts);
     listed.emplace(f.extent, f.name);
     keys[i] = f.extent;
   }
@@ -144,7 +153,7 @@ void ReadPathTableTree(CCDReader& reader, bool freshList, bool walkAfter, bool i
     ++runIndex;
 
     ListPathTableFolders(reader, ParsePathTable(buffer, run->tableType, run->nameKind == NameKind::Joliet), freshList,
-                         entryNumber);
+                         entryNumber, isJoliet);
     reader.cursor = 0;
     if (!walkAfter) {
       if (reader.nameKindSettled) return;

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "cdengine/directory_record.h"
+#include "cdengine/lost_directory.h"
 #include "cdengine/path_tables.h"
+#include "cdengine/scan_evidence.h"
 #include "cdengine/tree_supplement.h"
 #include "cdengine/volume_reading.h"
 #include "platform/byte_reader.h"
@@ -25,7 +27,6 @@ namespace {
 constexpr std::uint32_t kMaxScannedTableSectors = 1024;
 constexpr std::uint64_t kScanReadsPerSector = 4;
 constexpr std::size_t kTableMinEnd = 50;
-constexpr int kTablesToFind = 4;
 
 // Reads sector S into a fresh 0xF6-filled buffer. 1 read with bytes, 0 delivered no bytes, -1 failed.
 // The raw scans read the medium sector by sector through it: Stop ends them as the medium's end does.
@@ -62,7 +63,6 @@ void ForEachRecord(std::span<const std::uint8_t> sector, bool first, Visit visit
 void ScanPathTableSectors(CCDReader& reader) {
   reader.pathTableRuns.clear();
   reader.jolietPathTableRuns = 0;
-  int tablesFound = 0;
   const std::uint64_t medium = reader.MediumSectors();
   // Candidates whose records run on into later sectors read those again; a crafted disc could make
   // every sector such a candidate, so the reads of one scan are bounded by a multiple of the medium.
@@ -85,7 +85,7 @@ void ScanPathTableSectors(CCDReader& reader) {
     // Walk the records that follow the root's, reading on into further sectors as they run on.
     std::vector<std::uint8_t> table = sector;
     std::uint32_t spanned = 1;
-    bool consistent = false, endedAtZero = false;
+    bool consistent = false;
     std::size_t pos = ptrec::kSecondRecord;
     for (;;) {
       if (pos + ptrec::kName >= table.size() ||
@@ -113,7 +113,6 @@ void ScanPathTableSectors(CCDReader& reader) {
         consistent = pos > kTableMinEnd || std::all_of(table.begin() + static_cast<std::ptrdiff_t>(pos),
                                                        table.begin() + static_cast<std::ptrdiff_t>(kSectorSize),
                                                        [](std::uint8_t b) { return b == 0; });
-        endedAtZero = consistent;
         break;
       }
       if ((length & 1) && table[pos + ptrec::kName + length] != 0) break;  // a pad byte must be zero
@@ -128,15 +127,18 @@ void ScanPathTableSectors(CCDReader& reader) {
     run.rootExtent = TableU32(first, run.tableType, ptrec::kExtent);
     // A table of the root alone has no name to tell its kind by; it serves as an ISO 9660 table,
     // whose root directory is then walked whole.
-    if (first.U8(ptrec::kSecondRecord + ptrec::kNameLength) == 0) run.nameKind = NameKind::Iso9660;
+    if (first.U8(ptrec::kSecondRecord + ptrec::kNameLength) == 0) {
+      run.nameKind = NameKind::Iso9660;
+      run.rootOnly = true;
+    }
     if (run.nameKind == NameKind::Joliet) ++reader.jolietPathTableRuns;
     reader.pathTableRuns.push_back(run);
-    if (endedAtZero && ++tablesFound >= kTablesToFind) break;
   }
 }
 
 void ScanDirectorySectors(CCDReader& reader, std::uint32_t firstSector) {
   reader.dirSectorRuns.clear();
+  reader.descriptorSectors.clear();
   const std::uint64_t medium = reader.MediumSectors();
   std::vector<std::uint8_t> sector, more;
   for (std::uint64_t s = firstSector; s < medium;) {
@@ -156,6 +158,8 @@ void ScanDirectorySectors(CCDReader& reader, std::uint32_t firstSector) {
         b.U8(dirrec::kName) != 0 || b.U8(dotDot + dirrec::kLength) < dirrec::kMinLength ||
         b.U8(dotDot + dirrec::kNameLength) != 1 || b.U8(dotDot + dirrec::kName) != 1 ||
         b.U8(firstReal + dirrec::kLength) < dirrec::kMinLength) {
+      if (got == kSectorSize && IsVolumeDescriptor(sector))
+        reader.descriptorSectors.push_back(static_cast<std::uint32_t>(s));
       ++s;
       continue;
     }
@@ -185,8 +189,9 @@ void ScanDirectorySectors(CCDReader& reader, std::uint32_t firstSector) {
       }
     }
     // The folders its records list, from every sector of it that reads.
-    const auto noteFolder = [&](bool folder, std::uint32_t extent, std::uint32_t) {
+    const auto noteFolder = [&](bool folder, std::uint32_t extent, std::uint32_t length) {
       if (folder && extent != run.firstSector) run.childFolders.push_back(extent);
+      if (!folder && length != 0) run.files.emplace_back(extent, (length + kSectorSize - 1) / kSectorSize);
     };
     ForEachRecord(sector, true, noteFolder);
     for (std::uint32_t i = 1; i < run.sectorCount; ++i) {
@@ -211,18 +216,26 @@ struct TreeRoot {
   bool byListing = false;
 };
 
-const DirSectorRun* RunAt(const CCDReader& reader, std::uint32_t extent) {
-  for (const DirSectorRun& run : reader.dirSectorRuns) {
-    if (run.firstSector == extent) return &run;
-  }
-  return nullptr;
-}
-
 // The kind of tree a path table belongs to: that of the directory its root record names when the
 // scan found it (a table of the root alone has no name to tell its kind by), else its names'.
 NameKind TableKind(const CCDReader& reader, const PathTableRun& table) {
-  const DirSectorRun* run = RunAt(reader, table.rootExtent);
+  const DirSectorRun* run = FindDirSectorRun(reader, table.rootExtent);
   return run != nullptr ? run->kind : table.nameKind;
+}
+
+// A table of the root alone whose root's first sector was lost tells its kind by the records of
+// the root's next sector, where the root runs on.
+void SettleRootOnlyTables(CCDReader& reader) {
+  std::vector<std::uint8_t> sector;
+  for (PathTableRun& table : reader.pathTableRuns) {
+    std::uint32_t got = 0;
+    if (!table.rootOnly || FindDirSectorRun(reader, table.rootExtent) != nullptr ||
+        table.rootExtent + 1ull >= reader.MediumSectors() || ReadOne(reader, table.rootExtent + 1, sector, got) <= 0 ||
+        got != kSectorSize) {
+      continue;
+    }
+    if (ContinuesDirectory(sector, true)) table.nameKind = NameKind::Joliet;
+  }
 }
 
 // The root of the tree of KIND: the directory a path table of that tree names in its first record;
@@ -231,8 +244,10 @@ NameKind TableKind(const CCDReader& reader, const PathTableRun& table) {
 // Joliet folder so), but a ".." that names another folder makes it a child: where every folder that
 // nothing lists names a parent, the root was lost, and it is the lost folder most of them name.
 std::optional<TreeRoot> ChooseRoot(const CCDReader& reader, NameKind kind) {
-  for (const PathTableRun& table : reader.pathTableRuns) {
-    if (TableKind(reader, table) == kind) return TreeRoot{table.rootExtent, RunAt(reader, table.rootExtent)};
+  // The newest session's tables lie after the older ones'.
+  for (auto table = reader.pathTableRuns.rbegin(); table != reader.pathTableRuns.rend(); ++table) {
+    if (TableKind(reader, *table) == kind)
+      return TreeRoot{table->rootExtent, FindDirSectorRun(reader, table->rootExtent)};
   }
   std::unordered_map<std::uint32_t, const DirSectorRun*> runAt;
   std::unordered_set<std::uint32_t> listed;
@@ -271,7 +286,7 @@ std::optional<TreeRoot> ChooseRoot(const CCDReader& reader, NameKind kind) {
   if (!unlistedRoots && !namedParents.empty()) {
     const auto most = std::max_element(namedParents.begin(), namedParents.end(),
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
-    return TreeRoot{most->first, RunAt(reader, most->first)};
+    return TreeRoot{most->first, FindDirSectorRun(reader, most->first)};
   }
   const DirSectorRun* best = nullptr;
   std::size_t mostBelow = 0;
@@ -357,18 +372,123 @@ bool HasTables(const CCDReader& reader, NameKind kind) {
                      [&](const PathTableRun& t) { return TableKind(reader, t) == kind; });
 }
 
-// Walks the tree of KIND from ROOT, and the folders its path tables name when a folder sector was
-// lost, without the completion row. True when every directory of it read whole.
-bool ReadTree(CCDReader& reader, NameKind kind, const TreeRoot& root) {
+// Lists the folder EXTENT (a found folder named by its extent, or the lost parent of found
+// folders) below PARENT_KEY; a found folder's date and length come from its "." record.
+void ListFoundFolder(CCDReader& reader, std::uint32_t extent, std::uint32_t parentKey, bool found,
+                     std::string name = {}) {
+  DirEntryNode node;
+  node.type = kTypeFolder;
+  node.name = name.empty() ? "Folder " + std::to_string(extent) : std::move(name);
+  node.extent = extent;
+  node.parentKey = parentKey;
+  if (reader.ListEntry(node)) {
+    reader.cursor = 0;
+    reader.frame->StartProgress();
+    reader.frame->AttachPanes();
+  }
+  ++reader.foldersCounted;
+  if (found) {
+    reader.visitedDirs.push_back({node.name, extent});
+    ReadFolderDateAndSize(reader);
+  }
+  reader.frame->StepProgress(static_cast<std::uint32_t>(reader.listed), kTypeFolder, node.name.c_str(), parentKey,
+                             node.name.size(), extent);
+}
+
+// Which found folders whose ".." names themselves (which tells no parent) are listed: none, while
+// the ISO 9660 tree may yet place their files; those holding a file the tree does not show yet,
+// after it did; or all, where there is no ISO 9660 tree.
+enum class SelfNamed { Later, Unshown, All };
+
+// The folders of the tree of KIND whose ROOT was walked that the walk did not reach: their
+// parent's directory, and its record of them, was lost. Each is listed as a found folder named by
+// its extent: below its parent where the tree holds it (the root among them), else below a folder
+// for the lost parent its ".." names, in Lost Folder(s) (folders whose ".." names one lost parent
+// were siblings); a folder whose ".." names itself goes in Lost Folder(s), as SELF_NAMED says.
+// Then they are walked with all below them.
+void ListFoundFolders(CCDReader& reader, NameKind kind, const TreeRoot& root, SelfNamed selfNamed) {
+  std::unordered_set<std::uint32_t> placed{root.extent}, listed, shownFiles;
+  for (const DirEntryNode& e : reader.entries) {
+    if (e.type == kTypeFolder) placed.insert(e.extent);
+  }
+  if (selfNamed == SelfNamed::Unshown && reader.treeView != nullptr) {
+    for (const TreeItemNode& n : reader.treeView->Nodes()) {
+      if (n.type == kTypeFile) shownFiles.insert(n.key);
+    }
+  }
+  const auto listedSelfNamed = [&](const DirSectorRun& run) {
+    if (!run.root || selfNamed == SelfNamed::All) return true;
+    return selfNamed == SelfNamed::Unshown && std::any_of(run.files.begin(), run.files.end(), [&](const auto& f) {
+             return shownFiles.count(f.first) == 0;
+           });
+  };
+  // A tree's folders lie after its root; where a path table or the ".." of its folders named the
+  // root, a folder before it is an older session's.
+  const auto ofTree = [&](const DirSectorRun& run) {
+    return run.kind == kind && (root.byListing || run.firstSector > root.extent);
+  };
+  for (const DirSectorRun& run : reader.dirSectorRuns) {
+    if (ofTree(run)) listed.insert(run.childFolders.begin(), run.childFolders.end());
+  }
+  std::vector<const DirSectorRun*> tops;
+  for (const DirSectorRun& run : reader.dirSectorRuns) {
+    if (ofTree(run) && placed.count(run.firstSector) == 0 && listed.count(run.firstSector) == 0 &&
+        listedSelfNamed(run)) {
+      tops.push_back(&run);
+    }
+  }
+  if (tops.empty()) return;
+  reader.visitedDirs.clear();
+  std::unordered_set<std::uint32_t> lostParents;
+  bool lostListed = placed.count(kLostFoldersKey) != 0;
+  for (const DirSectorRun* run : tops) {
+    std::uint32_t parentKey = kLostFoldersKey;
+    if (run->parent == root.extent) {
+      parentKey = 0;
+    } else if (!run->root && placed.count(run->parent) != 0) {
+      parentKey = run->parent;
+    }
+    if (parentKey == kLostFoldersKey && !lostListed) {
+      lostListed = true;
+      ListFoundFolder(reader, kLostFoldersKey, 0, false, kLostFoldersName);
+    }
+    if (parentKey == kLostFoldersKey && !run->root) {
+      if (lostParents.insert(run->parent).second) ListFoundFolder(reader, run->parent, kLostFoldersKey, false);
+      parentKey = run->parent;
+    }
+    ListFoundFolder(reader, run->firstSector, parentKey, true);
+  }
+  const std::string text =
+      std::to_string(tops.size()) + " folders whose parent's record was lost are listed by their sector";
+  LogScanRow(reader, nullptr, text, "Folders found", kCdIconError);
+  reader.cursor = 0;
+  WalkDirectoryRecords(reader, 1, kind == NameKind::Joliet, static_cast<std::uint32_t>(reader.listed), 0, 0, false);
+  reader.visitedDirs.clear();
+}
+
+// Walks the tree of KIND from ROOT, the folders its path tables name when a folder sector was
+// lost, and the folders found below it that neither reached (see ListFoundFolders), without the
+// completion row. True when every directory of it read whole.
+bool ReadTree(CCDReader& reader, NameKind kind, const TreeRoot& root, SelfNamed selfNamed) {
   const bool joliet = kind == NameKind::Joliet;
   reader.nameKindSettled = 1;
   reader.folderSectorsLost = 0;
-  const std::uint32_t bytes = root.run != nullptr ? root.run->sectorCount * kSectorSize : kSectorSize;
+  const std::uint32_t bytes =
+      root.run != nullptr ? root.run->sectorCount * kSectorSize : LostDirectoryBytes(reader, root.extent, joliet);
   WalkDirectoryRecords(reader, 0, joliet, 0, root.extent, bytes, false);
   if (reader.walkAborted) return false;
   bool whole = root.run != nullptr && reader.folderSectorsLost == 0;
-  if (!whole && HasTables(reader, kind)) ReadPathTableTree(reader, false, true, joliet, kind, false);
+  if (!whole && HasTables(reader, kind)) {
+    // Only the tables of this root: those of another session name other folders.
+    std::vector<PathTableRun> all = reader.pathTableRuns;
+    std::erase_if(reader.pathTableRuns, [&](const PathTableRun& t) { return t.rootExtent != root.extent; });
+    ReadPathTableTree(reader, false, true, joliet, kind, false);
+    reader.pathTableRuns = std::move(all);
+  }
   reader.visitedDirs.clear();
+  if (reader.walkAborted) return false;
+  ListFoundFolders(reader, kind, root, selfNamed);
+  if (reader.walkAborted) return false;
   // A folder of the tree that the walk did not reach (its parent's record lost) leaves it short.
   std::unordered_set<std::uint32_t> placed{root.extent};
   for (const DirEntryNode& e : reader.entries) {
@@ -451,6 +571,10 @@ void RunRawScanFallback(CCDReader& reader, FallbackForm /*form*/) {
   reader.treeWalkEnded = false;
   ScanPathTableSectors(reader);
   ScanDirectorySectors(reader, vd::kFirstDescriptorSector);
+  if (reader.scanStopped) return;
+  DropWhatIsNotTheDiscs(reader);
+  SettleRootOnlyTables(reader);
+  if (ReadNewestSession(reader)) return;
   std::optional<TreeRoot> joliet = ChooseRoot(reader, NameKind::Joliet);
   const std::optional<TreeRoot> iso = ChooseRoot(reader, NameKind::Iso9660);
   // A Joliet root chosen by the listing alone whose files the ISO 9660 tree places below its root is
@@ -464,11 +588,15 @@ void RunRawScanFallback(CCDReader& reader, FallbackForm /*form*/) {
     }
   }
   if (joliet) {
-    const bool whole = ReadTree(reader, NameKind::Joliet, *joliet);
+    const bool whole = ReadTree(reader, NameKind::Joliet, *joliet, iso ? SelfNamed::Later : SelfNamed::All);
     // What the Joliet tree lost, the ISO 9660 tree gives, as on a disc whose descriptors read.
-    if (!reader.walkAborted && !whole && iso) ListWhatJolietLost(reader, IsoVolume(reader, *iso));
+    if (!reader.walkAborted && !whole && iso) {
+      ListWhatJolietLost(reader, IsoVolume(reader, *iso));
+      if (!reader.walkAborted && !reader.scanStopped)
+        ListFoundFolders(reader, NameKind::Joliet, *joliet, SelfNamed::Unshown);
+    }
   } else if (iso) {
-    ReadTree(reader, NameKind::Iso9660, *iso);
+    ReadTree(reader, NameKind::Iso9660, *iso, SelfNamed::All);
   }
   if (reader.walkAborted || reader.scanStopped || reader.listed == 0) return;
   ReportFoldersNotShown(reader);

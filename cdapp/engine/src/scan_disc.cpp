@@ -1,5 +1,6 @@
 // The disc scan: probe, choose the volume descriptor (Joliet first), read the tree from the root
 // record, and fall back to the path tables and the raw scans.
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -114,6 +115,9 @@ bool ScanDisc(CCDReader& reader) {
   reader.rawScansUsed = 0;
   // The volume size is this disc's own: a disc without a readable descriptor has none recorded.
   reader.volumeSpaceSize = 0;
+  // What the raw scans found on an earlier disc is not this disc's.
+  reader.dirSectorRuns.clear();
+  reader.descriptorSectors.clear();
   reader.walkAborted = false;
   reader.scanStopped = false;
   reader.treeView = frame.GetLeftPane();
@@ -149,10 +153,19 @@ bool ScanDisc(CCDReader& reader) {
 
   std::vector<std::uint32_t> primaries;
   std::optional<std::uint32_t> joliet;
+  bool sixteen = false;  // sector 16 holds a descriptor
+  // The set at 16: the sectors of descriptors that follow one another from 16 (or from 17 where 16
+  // was lost); those below SET_END.
+  std::uint32_t setEnd = vd::kFirstDescriptorSector + 2;
   for (std::uint32_t s = vd::kFirstDescriptorSector; s < vd::kFirstDescriptorSector + kDescriptorSectors; ++s) {
     std::fill(buffer.begin(), buffer.end(), kFillByte);
     if (!reader.ReadSectors(s, 1, buffer, got)) continue;
+    if (s < setEnd && got > vd::kIdentifier + vd::kIdentifierLength &&
+        std::memcmp(buffer.data() + vd::kIdentifier, "CD001", vd::kIdentifierLength) == 0) {
+      setEnd = s + 2;
+    }
     if (!IsVolumeDescriptor(buffer)) continue;
+    sixteen = sixteen || s == vd::kFirstDescriptorSector;
     if (buffer[vd::kType] == vd::kSupplementary) {
       if (got != kSectorSize) continue;  // a Joliet descriptor read short is passed over
       reader.nameKindSettled = 1;
@@ -163,9 +176,50 @@ bool ScanDisc(CCDReader& reader) {
     reader.nameKindSettled = 1;
   }
 
+  // Every session of a disc has its own descriptors at its start + 16; those at 16 are the newest
+  // session's (or the only one's). Where sector 16 holds none, only the descriptors that follow it
+  // are its set: those found further on may be an older session's, and the raw scans find every
+  // session and read the newest whole one.
+  if (!sixteen && !frame.imaging) {
+    if (joliet && *joliet >= setEnd) joliet.reset();
+    std::erase_if(primaries, [&](std::uint32_t p) { return p >= setEnd; });
+    reader.nameKindSettled = joliet || !primaries.empty() ? 1 : 0;
+  }
+  // An image copy needs only the volume space size.
+  if (frame.imaging && joliet) {
+    ReadVolumeDescriptor(reader, *joliet);
+    return true;
+  }
+  if (frame.imaging) {
+    for (std::uint32_t s : primaries) {
+      std::fill(buffer.begin(), buffer.end(), kFillByte);
+      if (!reader.ReadSectors(s, 1, buffer, got) || got != kSectorSize) continue;
+      ReadVolumeDescriptor(reader, s);
+      return true;
+    }
+  }
+  if (joliet || !primaries.empty()) {
+    if (!ReadTreeOfDescriptors(reader, joliet, primaries)) {
+      reader.nameKindSettled = 0;
+      reader.rawScansUsed = 1;
+      RunRawScanFallback(reader, FallbackForm::A);
+    } else if (reader.listed == 0 && reader.folderSectorsLost != 0 && !reader.walkAborted) {
+      // The root, the path tables and the ISO 9660 tree all lost: the folders that read are found
+      // by the raw scans.
+      reader.nameKindSettled = 0;
+    }
+  }
+  if (!reader.nameKindSettled) RunRawScanFallback(reader, FallbackForm::B);
+  FinishScan(reader);
+  return frame.imaging != 0;
+}
+
+bool ReadTreeOfDescriptors(CCDReader& reader, std::optional<std::uint32_t> joliet,
+                           const std::vector<std::uint32_t>& primaries) {
+  std::vector<std::uint8_t> buffer(kSectorSize);
+  std::uint32_t got = 0;
   if (joliet) {
     ReadVolumeDescriptor(reader, *joliet);
-    if (frame.imaging) return true;
     const bool whole = ReadTreeUnended(reader, true);
     // What the Joliet tree lost, the ISO 9660 tree of the first primary descriptor that reads gives.
     if (!reader.walkAborted && (!whole || reader.listed == 0)) {
@@ -177,30 +231,16 @@ bool ScanDisc(CCDReader& reader) {
       }
     }
     EndTreeRead(reader, whole);
-    FinishScan(reader);
     return true;
   }
-
-  if (!primaries.empty()) {
-    bool taken = false;
-    for (std::uint32_t s : primaries) {
-      std::fill(buffer.begin(), buffer.end(), kFillByte);
-      if (!reader.ReadSectors(s, 1, buffer, got) || got != kSectorSize) continue;
-      ReadVolumeDescriptor(reader, s);
-      if (frame.imaging) return true;
-      ReadDirectoryTree(reader, false);
-      taken = true;
-      break;
-    }
-    if (!taken) {
-      reader.nameKindSettled = 0;
-      reader.rawScansUsed = 1;
-      RunRawScanFallback(reader, FallbackForm::A);
-    }
+  for (std::uint32_t s : primaries) {
+    std::fill(buffer.begin(), buffer.end(), kFillByte);
+    if (!reader.ReadSectors(s, 1, buffer, got) || got != kSectorSize) continue;
+    ReadVolumeDescriptor(reader, s);
+    ReadDirectoryTree(reader, false);
+    return true;
   }
-  if (!reader.nameKindSettled) RunRawScanFallback(reader, FallbackForm::B);
-  FinishScan(reader);
-  return frame.imaging != 0;
+  return false;
 }
 
 }  // namespace cd

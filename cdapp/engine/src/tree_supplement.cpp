@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 
 #include "cdengine/directory_pieces.h"
 #include "cdengine/directory_record.h"
+#include "cdengine/lost_directory.h"
 #include "cdengine/path_tables.h"
 #include "cdengine/ports.h"
 #include "cdengine/tree_nodes.h"
@@ -33,6 +35,8 @@ class IsoTree {
   explicit IsoTree(CCDReader& reader) : reader_(reader), sectorsLeft_(reader.MediumSectors()) {}
 
   std::vector<DirEntryNode> entries;
+  std::unordered_set<std::uint32_t> read;        // folders whose directory read (in part at least)
+  std::unordered_set<std::size_t> placeholders;  // entries that are Rock Ridge placeholders of moved folders
   std::uint32_t root = 0;
   bool stopped = false;  // the user stopped the scan while the tree was read
 
@@ -59,6 +63,8 @@ class IsoTree {
       node.parentKey = p >= 1 && p <= i ? folders[p - 1].extent : root;
       if (p == 1) node.parentKey = root;
       ReadDot(node);
+      // A folder whose first sector was lost is read as far as its records continue.
+      if (node.folderSize == 0) node.folderSize = LostDirectoryBytes(reader_, node.extent, false);
       listed.insert(f.extent);
       entries.push_back(node);
       Queue(node.extent, node.folderSize, node.name);
@@ -91,6 +97,7 @@ class IsoTree {
           static_cast<std::uint32_t>(std::min<std::uint64_t>(SectorsToRead(reader_, f.extent, f.length), sectorsLeft_));
       sectorsLeft_ -= sectors;
       if (sectors == 0 || !pieces.Start(f.extent, sectors, 0, f.name)) continue;
+      read.insert(f.extent);
       pending_ = false;
       do {
         const std::span<const std::uint8_t> piece = pieces.Piece();
@@ -134,7 +141,22 @@ class IsoTree {
       node.size = length;
     }
     pending_ = !folder && (flags & dirrec::kFlagMultiExtent) != 0;
+    if (!folder && length == 0 && MovedFolderPlaceholder(r, nameLength)) placeholders.insert(entries.size());
     entries.push_back(std::move(node));
+  }
+
+  // True when the system-use area of the record read by R, after its name of NAME_LENGTH bytes,
+  // holds a Rock Ridge "CL" entry: the empty file that stands where a folder moved away was.
+  static bool MovedFolderPlaceholder(const platform::ByteReader& r, std::size_t nameLength) {
+    const std::size_t end = r.U8(dirrec::kLength);
+    for (std::size_t pos = dirrec::kName + nameLength + (nameLength % 2 == 0 ? 1 : 0);
+         pos + 4 <= end && r.Has(pos, 4);) {
+      const std::size_t length = r.U8(pos + 2);
+      if (length < 4) return false;
+      if (r.U8(pos) == 'C' && r.U8(pos + 1) == 'L') return true;
+      pos += length;
+    }
+    return false;
   }
 
   // Date and length of a folder from its "." record.
@@ -177,6 +199,19 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// True when the ISO 9660 folder name ISO is the Joliet name JOLIET as a disc maker writes it in
+// ISO 9660 characters: in either case, or upper case with each other character as "_", cut short.
+bool SameFolderName(const std::string& iso, const std::string& joliet) {
+  if (Lower(iso) == Lower(joliet)) return true;
+  if (iso.empty() || iso.size() > joliet.size()) return false;
+  for (std::size_t i = 0; i < iso.size(); ++i) {
+    const auto c = static_cast<unsigned char>(joliet[i]);
+    const char written = std::isalnum(c) && c < 0x80 ? static_cast<char>(std::toupper(c)) : '_';
+    if (iso[i] != written) return false;
+  }
+  return true;
+}
+
 // Places the ISO 9660 entries in the Joliet tree of the entry list.
 class Supplement {
  public:
@@ -184,6 +219,7 @@ class Supplement {
     constexpr std::uint32_t kShared = 0xFFFFFFFFu;
     const auto noteFile = [this](std::uint32_t parentKey, std::uint32_t extent, std::uint64_t size) {
       ++jolietFiles_[{parentKey, extent, size}];
+      jolietFileAt_.insert({extent, size == 0});
       if (size == 0) return;
       const auto [it, fresh] = jolietParentOfFile_.try_emplace(extent, parentKey);
       if (!fresh && it->second != parentKey) it->second = kShared;
@@ -192,7 +228,8 @@ class Supplement {
     // a file from the list once the view has it).
     for (const DirEntryNode& e : reader.entries) {
       if (e.type == kTypeFolder) {
-        jolietFolderByName_.emplace(std::pair{e.parentKey, Lower(e.name)}, e.extent);
+        jolietFolders_[e.parentKey].emplace_back(e.name, e.extent);
+        jolietFolderAt_.insert(e.extent);
       } else if (reader.treeView == nullptr) {
         noteFile(e.parentKey, e.extent, e.size);
       }
@@ -216,10 +253,15 @@ class Supplement {
   std::uint32_t listed = 0;
 
   void Run() {
-    for (const DirEntryNode& e : iso_.entries) {
+    for (std::size_t i = 0; i < iso_.entries.size(); ++i) {
+      const DirEntryNode& e = iso_.entries[i];
+      if (iso_.placeholders.count(i) != 0) continue;  // the folder itself is listed where it moved to
       if (e.type == kTypeFolder) {
         Map(e);
-        if (!joliet_.count(e.extent) && children_[e.extent].empty()) Ensure(e.extent);  // an empty folder
+        // An empty folder; one whose directory did not read is not known to be empty.
+        if (!joliet_.count(e.extent) && children_[e.extent].empty() && iso_.read.count(e.extent) != 0) {
+          Ensure(e.extent);
+        }
         continue;
       }
       const auto parent = joliet_.find(e.parentKey);
@@ -230,6 +272,9 @@ class Supplement {
           continue;
         }
       }
+      // A file the Joliet tree holds at the same extent, in whatever folder, is the same file (an
+      // empty file's extent is that of the next file written: it is told by empty ones only).
+      if (jolietFileAt_.count({e.extent, e.size == 0}) != 0) continue;
       const std::optional<std::uint32_t> target = Ensure(e.parentKey);
       if (target) List(e, *target);
     }
@@ -247,10 +292,28 @@ class Supplement {
         return;
       }
     }
+    // A folder the Joliet tree holds at the same extent is the same folder.
+    if (jolietFolderAt_.count(f.extent) != 0) {
+      joliet_[f.extent] = f.extent;
+      return;
+    }
     const auto parent = joliet_.find(f.parentKey);
     if (parent == joliet_.end()) return;
-    const auto same = jolietFolderByName_.find({parent->second, Lower(f.name)});
-    if (same != jolietFolderByName_.end()) joliet_[f.extent] = same->second;
+    if (const std::optional<std::uint32_t> same = FolderNamed(parent->second, f.name)) joliet_[f.extent] = *same;
+  }
+
+  // The Joliet folder in the folder PARENT_KEY whose name the ISO 9660 name ISO_NAME writes, the
+  // first not yet taken by another ISO 9660 folder.
+  std::optional<std::uint32_t> FolderNamed(std::uint32_t parentKey, const std::string& isoName) {
+    const auto folders = jolietFolders_.find(parentKey);
+    if (folders == jolietFolders_.end()) return std::nullopt;
+    std::optional<std::uint32_t> written;
+    for (const auto& [name, extent] : folders->second) {
+      if (Lower(name) == Lower(isoName)) return extent;
+      if (!written && SameFolderName(isoName, name) && taken_.count(extent) == 0) written = extent;
+    }
+    if (written) taken_.insert(*written);
+    return written;
   }
 
   // The tree key below which the entries of the ISO 9660 folder at EXTENT go: its Joliet folder,
@@ -296,7 +359,10 @@ class Supplement {
   const IsoTree& iso_;
   std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint64_t>, int> jolietFiles_;  // parent, extent, size
   std::unordered_map<std::uint32_t, std::uint32_t> jolietParentOfFile_;  // files of one Joliet folder only
-  std::map<std::pair<std::uint32_t, std::string>, std::uint32_t> jolietFolderByName_;
+  std::set<std::pair<std::uint32_t, bool>> jolietFileAt_;                // the Joliet tree's files: extent, empty
+  std::unordered_map<std::uint32_t, std::vector<std::pair<std::string, std::uint32_t>>> jolietFolders_;  // by parent
+  std::unordered_set<std::uint32_t> jolietFolderAt_;
+  std::unordered_set<std::uint32_t> taken_;  // Joliet folders an ISO 9660 name written short matched
   std::unordered_map<std::uint32_t, std::vector<std::size_t>> children_;  // of each ISO 9660 folder
   std::unordered_map<std::uint32_t, std::size_t> folderAt_;
   std::unordered_map<std::uint32_t, std::uint32_t> joliet_;  // ISO 9660 folder -> Joliet tree key

@@ -771,18 +771,59 @@ TEST(RawScans, EachTreesRootIsFoundAndTheIsoTreeStandsInForWhatTheJolietTreeLost
   }
 }
 
-TEST(RawScans, FilesOfFoldersTheTreeCannotPlaceGetARow) {
+TEST(RawScans, FoundFoldersGoBelowTheParentTheirDotDotNames) {
+  // A Joliet tree as genisoimage writes it (each ".." names the parent), descriptors and path tables
+  // gone: root 30 holds a.txt and top (32), which holds mid (35), which holds x (33) and y (34), each
+  // with a file. x and y are found folders: below mid when mid's directory was lost (the tree holds
+  // mid), in a folder of the lost mid in Lost Folder(s) when top's directory, which listed mid, was
+  // lost as well.
+  struct Case {
+    std::vector<std::uint32_t> zeroed;
+    std::vector<std::string> listed;
+  };
+  const std::vector<Case> cases{
+      {{35},
+       {"0/50 a.txt", "0/32 top", "32/35 mid", "35/33 Folder 33", "35/34 Folder 34", "33/51 f1.dat", "34/52 f2.dat"}},
+      {{32, 35},
+       {"0/50 a.txt", "0/32 top", "0/4294967294 Lost Folder(s)", "4294967294/35 Folder 35", "35/33 Folder 33",
+        "35/34 Folder 34", "33/51 f1.dat", "34/52 f2.dat"}},
+  };
+  for (const Case& c : cases) {
+    TestImage img(60);
+    img.Directory(30, 30, {{TestImage::Ucs2("a.txt;1"), 50, 5, false}, {TestImage::Ucs2("top"), 32, 2048, true}});
+    img.Directory(32, 30, {{TestImage::Ucs2("mid"), 35, 2048, true}});
+    img.Directory(35, 32, {{TestImage::Ucs2("x"), 33, 2048, true}, {TestImage::Ucs2("y"), 34, 2048, true}});
+    img.Directory(33, 35, {{TestImage::Ucs2("f1.dat;1"), 51, 6, false}});
+    img.Directory(34, 35, {{TestImage::Ucs2("f2.dat;1"), 52, 7, false}});
+    for (std::uint32_t s = 50; s <= 52; ++s) img.Fill(s, 8, static_cast<std::uint8_t>(s));
+    for (std::uint32_t s : c.zeroed) std::memset(img.Sector(s), 0, 2048);
+    CdHeadlessHost host;
+    UseDevice(host, img.bytes);
+    OpenDriveCommand(host.reader);
+    EXPECT_EQ(Listing(host), c.listed);
+    const std::vector<std::string> texts = LogTexts(host);
+    EXPECT_NE(
+        std::find(texts.begin(), texts.end(), "2 folders whose parent's record was lost are listed by their sector"),
+        texts.end());
+  }
+}
+
+TEST(RawScans, FoldersTheTreeCannotPlaceAreListedAsFoundFolders) {
   // The Joliet root and the path tables lost and no ISO 9660 tree: the root is the top folder below
-  // which most folders lie (sub); two, which nothing lists, holds a file the tree cannot show.
+  // which most folders lie (sub); two, which nothing lists and whose ".." names itself, is a found
+  // folder in Lost Folder(s), with its file.
   TestImage img = BothTreesDisc(false, true);
   for (std::uint32_t s : {30u, 40u, 41u, 42u, 43u}) std::memset(img.Sector(s), 0, 2048);
   CdHeadlessHost host;
   UseDevice(host, img.bytes);
   OpenDriveCommand(host.reader);
-  EXPECT_EQ(Listing(host), (std::vector<std::string>{"0/51 b.dat", "0/24 egl", "24/52 c.dat"}));
+  EXPECT_EQ(Listing(host),
+            (std::vector<std::string>{"0/51 b.dat", "0/24 egl", "24/52 c.dat", "0/4294967294 Lost Folder(s)",
+                                      "4294967294/28 Folder 28", "28/53 d.dat"}));
   const std::vector<std::string> texts = LogTexts(host);
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "1 files found in 1 folders on the CDROM are not in the tree"),
-            texts.end());
+  EXPECT_NE(
+      std::find(texts.begin(), texts.end(), "1 folders whose parent's record was lost are listed by their sector"),
+      texts.end());
 }
 
 TEST(RawScans, RunOnPathTableCandidatesStayBounded) {

@@ -14,10 +14,18 @@
       zeroed in a copy (MODE "zeroed") or made unreadable through the shim (MODE "whole" or
       "short", as with --fault). WHAT is a comma-separated list of: descriptors (sectors 16-18),
       joliet-root (the first sector of the Joliet root), path-tables (every path table of both
-      trees), FOLDER:first|middle|last (a sector of the Joliet directory FOLDER); the log must name
+      trees), every-session-descriptors (every sector holding a volume descriptor), inner-edge (sector 16 through the whole Joliet root), inner-edge-behind-descriptors
+      (the same from sector 19), FOLDER:first|middle|last (a
+      sector of the Joliet directory FOLDER); the log must name
       each lost sector of a Joliet folder (unless --unnamed: nothing left on the disc names
       where the Joliet root was, as on an xorriso disc without its path tables). With --joliet-names every entry whose Joliet record (and
-      those of the folders above it) read must be shown under its Joliet name. Prints what was shown.
+      those of the folders above it) read must be shown under its Joliet name. With --records-read
+      only the files whose Joliet record lies in a sector that reads are to be shown, each under its
+      Joliet name, and the folders whose directory's first sector reads (a folder whose record was
+      lost under a name of its own). With --own-records-named every file whose own Joliet record
+      lies in a sector that reads is shown under its Joliet name (whatever was lost above it). With
+      --expect-row TEXT a log row must hold TEXT. Prints what
+      was shown.
 """
 import collections
 import os
@@ -66,8 +74,17 @@ def damaged_sectors(intact, what):
     for part in what.split(","):
         if part == "descriptors":
             sectors.update(range(16, 19))
+        elif part == "every-session-descriptors":
+            # The descriptor sets of every session, each at its start + 16.
+            sectors.update(s for s in range(16, len(disc) // 2048) if disc[s * 2048 + 1:s * 2048 + 6] == b"CD001")
         elif part == "joliet-root":
             folders.add(fields[2][0])
+        elif part in ("inner-edge", "inner-edge-behind-descriptors"):
+            # From sector 16 (or 19, the descriptors kept) through the whole Joliet root: on a
+            # genisoimage disc every path table and ISO 9660 directory lies before it.
+            root = fields[2][0]
+            sectors.update(range(16 if part == "inner-edge" else 19, root))
+            folders.update(range(root, root + (struct.unpack_from("<I", disc, root * 2048 + 10)[0] + 2047) // 2048))
         elif part == "path-tables":
             for _, size, tables in fields.values():
                 for t in tables:
@@ -115,7 +132,7 @@ def cmd_shown(probe, image, intact, work, *flags):
     flags = list(flags)
     joliet = "--joliet" in flags
     env = dict(os.environ)
-    lost = []
+    lost, sectors = [], []
     fresh(work)
     if "--fault" in flags:
         folder, where, mode, shim = flags[flags.index("--fault") + 1:flags.index("--fault") + 5]
@@ -141,6 +158,15 @@ def cmd_shown(probe, image, intact, work, *flags):
     output = result.stdout.decode("utf-8", errors="surrogateescape")
     ours = [n for n in nodes(output) if not (n["key"] == 0 and n["name"] == "Root")]
     listed = isoinfo_listing(intact, joliet)
+    if "--records-read" in flags:
+        # Only what the sectors that read still record: files by their Joliet record, folders by
+        # their directory.
+        gone = set(sectors)
+        readable = {(r[0], r[2]) for r in joliet_records(open(intact, "rb").read()) if r[3][-1] not in gone}
+        listed = [e for e in listed if (e["kind"] == "file" and (e["key"], e["name"]) in readable) or
+                  (e["kind"] == "dir" and e["key"] not in gone)]
+        if not any(e["kind"] == "file" for e in listed):
+            fail("the damage leaves no file to show")
 
     want_files = collections.Counter((e["key"], e["size"]) for e in listed if e["kind"] == "file")
     got_files = collections.Counter((n["key"], n["size"]) for n in ours if n["kind"] == "file")
@@ -157,6 +183,23 @@ def cmd_shown(probe, image, intact, work, *flags):
         fail(f"files missing {sorted(missing)[:5]}, extra {sorted(extra)[:5]}")
     if len(folders) != len(want_folders):
         fail(f"{len(folders)} folders shown, {len(want_folders)} listed")
+    if "--own-records-named" in flags:
+        # A file whose own Joliet record lies in a sector that reads is shown under that name.
+        gone = set(sectors) | set(lost)
+        shown = {(n["key"], n["name"]) for n in ours}
+        kept = [r for r in joliet_records(open(intact, "rb").read()) if r[1] == "file" and r[3][-1] not in gone]
+        wrong = [r[2] for r in kept if (r[0], r[2]) not in shown]
+        if wrong:
+            fail(f"{len(wrong)} of {len(kept)} files whose Joliet records read are not shown so: {wrong[:5]}")
+    if "--records-read" in flags:
+        files_named = {(e["key"], e["name"]) for e in listed if e["kind"] == "file"}
+        wrong = [n["name"] for n in ours if n["kind"] == "file" and (n["key"], n["name"]) not in files_named]
+        if wrong:
+            fail(f"{len(wrong)} files not under their Joliet names: {wrong[:5]}")
+    if "--expect-row" in flags:
+        want = flags[flags.index("--expect-row") + 1]
+        if not any(want in l for l in output.splitlines() if l.startswith("LOG\t")):
+            fail(f"no row holds {want!r}")
     if "--names-equal" in flags and renamed:
         fail(f"{renamed} names differ from the listing")
     if "--joliet-names" in flags:

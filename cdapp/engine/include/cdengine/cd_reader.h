@@ -78,6 +78,9 @@ struct CCDReader {
   std::uint32_t folderSectorsLost = 0;
   std::vector<PathTableRun> pathTableRuns;
   std::vector<DirSectorRun> dirSectorRuns;
+  // Sectors the directory scan found holding a primary or Joliet volume descriptor: every
+  // session of a disc has its own set at its start + 16.
+  std::vector<std::uint32_t> descriptorSectors;
   std::vector<ScannedDirNode> visitedDirs;
   std::vector<std::string> fileMaskPatterns;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "marks/mark.h"
@@ -86,6 +87,7 @@ struct PathTableRun {
   PathTableType tableType = PathTableType::L;
   NameKind nameKind = NameKind::Joliet;
   std::uint32_t rootExtent = 0;  // the root directory its first record names
+  bool rootOnly = false;         // a table of the root alone: no name tells its kind
 };
 
 struct DirSectorRun {
@@ -96,6 +98,9 @@ struct DirSectorRun {
   bool root = false;         // its "." and ".." name the same extent (a root; xorriso writes every Joliet folder so)
   std::uint32_t parent = 0;  // the extent its ".." names
   std::vector<std::uint32_t> childFolders;  // the folders its records list, "." and ".." aside
+  // The files of some bytes its records list: first sector and sectors (recorded extents are
+  // claims; the raw scans believe only those that do not cover the directory itself).
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> files;
 };
 
 struct ScannedDirNode {

@@ -29,9 +29,10 @@ struct PathTableFolder {
 std::vector<PathTableFolder> ParsePathTable(std::span<const std::uint8_t> buffer, PathTableType type, bool joliet);
 // Lists every folder of a path table that is not listed yet (unless FRESH_LIST, where the list is
 // new), below its parent, at any depth; a folder whose parent the table does not give before it
-// goes below the lost folders, a folder node of its own (kLostFoldersKey) with one row.
+// goes below the lost folders, a folder node of its own (kLostFoldersKey) with one row. A folder
+// whose first sector was lost is read as far as its records (of Joliet names when JOLIET) continue.
 void ListPathTableFolders(CCDReader& reader, const std::vector<PathTableFolder>& folders, bool freshList,
-                          std::uint32_t& entryNumber);
+                          std::uint32_t& entryNumber, bool joliet);
 
 // Lists the folders of a path-table run that are not listed yet and, when WALK_AFTER, walks them
 // and everything below. With ONLY_NAME_KIND the first run of that kind that reads is taken. A

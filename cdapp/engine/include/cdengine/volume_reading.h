@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cdengine/cd_reader.h"
 #include "cdengine/iso_layout.h"
@@ -23,6 +25,10 @@ void ReadVolumeDescriptor(CCDReader& reader, std::uint32_t sector);
 bool ScanDisc(CCDReader& reader);
 // Reads the tree from the root record of the volume info; path tables when the root does not read.
 void ReadDirectoryTree(CCDReader& reader, bool isJoliet);
+// Reads the tree of the Joliet descriptor at JOLIET, and what it lost from the first of PRIMARIES
+// that reads; without JOLIET the tree of the first of PRIMARIES that reads. False when none read.
+bool ReadTreeOfDescriptors(CCDReader& reader, std::optional<std::uint32_t> joliet,
+                           const std::vector<std::uint32_t>& primaries);
 // The breadth-first walk; false only when the first extent (not from the list) does not read. A
 // walk from the list goes on with the tree whose walk logged the process's start: it logs none.
 bool WalkDirectoryRecords(CCDReader& reader, int fromList, bool isJoliet, std::uint32_t firstNumber,
