@@ -87,6 +87,7 @@ CLogPane::CLogPane(wxWindow* parent, const LogPaneLook& look)
   // out as it is about to draw them.
   for (wxWindow* rows : list_->GetChildren()) {
     rows->Bind(wxEVT_PAINT, [this, rows](wxPaintEvent& e) {
+      drawAsked_ = false;
       if (layoutDue_) {
         layoutDue_ = false;
         list_->OnInternalIdle();
@@ -96,6 +97,7 @@ CLogPane::CLogPane(wxWindow* parent, const LogPaneLook& look)
     });
     // A text shown shortened is shown whole where the pointer rests on it.
     if (static_cast<void*>(rows) != static_cast<void*>(list_->m_mainWin)) continue;
+    rowsWindow_ = rows;
     rows->Bind(wxEVT_MOTION, [this, rows](wxMouseEvent& e) {
       e.Skip();
       ShowWholeText(rows, e.GetPosition());
@@ -123,6 +125,13 @@ int CLogPane::AddRow(const char* activity, const char* text, const char* status,
   if (Needs(0, texts.activity, shown) | Needs(2, texts.status, false)) FitColumns();
   list_->SetItemCount(static_cast<long>(rows_.size()));
   layoutDue_ = true;
+  // The list asks to be drawn only when it scrolls or lays its rows out in idle time, which a
+  // process that pumps events leaves none of: a row added where the list has room is drawn at the
+  // next pump because it is asked for here.
+  if (!drawAsked_ && rowsWindow_ != nullptr) {
+    drawAsked_ = true;
+    rowsWindow_->Refresh(false);
+  }
   // The list scrolls to its last row once the rows of a burst are in, not at every row.
   if (RowCount() >= firstScrolledRow_ && !scrollAsked_) {
     scrollAsked_ = true;

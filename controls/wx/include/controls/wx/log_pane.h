@@ -68,7 +68,8 @@ class CLogPane : public wxPanel {
   // POINT when it is shown shortened there; no tooltip elsewhere.
   void ShowWholeText(wxWindow* rows, wxPoint point);
 
-  wxListCtrl* list_;  // a RowList
+  wxListCtrl* list_;                // a RowList
+  wxWindow* rowsWindow_ = nullptr;  // the list's window that draws its rows
   wxImageList images_;
   std::vector<Row> rows_;
   std::vector<LogColumnWidth> widths_;
@@ -79,6 +80,7 @@ class CLogPane : public wxPanel {
   int firstScrolledRow_;
   bool scrollAsked_ = false;
   bool layoutDue_ = false;  // the list has changed since it last laid its rows out
+  bool drawAsked_ = false;  // the rows' window is to be drawn since a row was added
 };
 
 }  // namespace controls
