@@ -30,10 +30,19 @@ std::vector<int> LogColumnWidths(const std::vector<LogColumnWidth>& columns, int
       given += take;
     }
   }
+  const std::size_t last = columns.size() - 1 == filler ? columns.size() - 2 : columns.size() - 1;
+  // The filler lacks its least: the last column gives up its need down to its own least, as far as
+  // that leaves the filler room.
+  const long long free = room - others;
+  const long long giveable = last != filler ? std::max(0, widths[last] - columns[last].least) : 0;
+  if (columns[filler].least > 0 && free < columns[filler].least && free + giveable > 0) {
+    const long long take = std::min(giveable, columns[filler].least - free);
+    widths[last] -= static_cast<int>(take);
+    others -= take;
+  }
   // The needs of the others do not fit: the columns before the last give up down to their least,
   // the first first, then the last keeps what is left.
   long long over = others - room;
-  const std::size_t last = columns.size() - 1 == filler ? columns.size() - 2 : columns.size() - 1;
   for (std::size_t i = 0; i < last && over > 0; ++i) {
     if (i == filler) continue;
     const long long take = std::min<long long>(over, std::max(0, widths[i] - columns[i].least));

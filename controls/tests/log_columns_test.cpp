@@ -33,6 +33,23 @@ TEST(LogColumns, TheTextsTakeWhatIsLeftAndTheLastColumnStaysInSight) {
        400,
        {100, 0, 300}},
       {"nor the least: the status keeps what is left", {{200, 150, 30}, {500, 60}, {400, 300}}, 200, {30, 0, 170}},
+      // The texts keep their least (readable) width: the status gives up its need for it first.
+      {"narrow: the status gives up its need before the texts fall below their least",
+       {{200, 100, 30}, {500, 60, 150}, {400, 300, 60}},
+       500,
+       {100, 150, 250}},
+      {"the texts have their least without it: the status keeps its need",
+       {{200, 100, 30}, {500, 60, 100}, {400, 300, 60}},
+       500,
+       {100, 100, 300}},
+      {"narrower: the status down to its least, the texts take what is left",
+       {{200, 100, 30}, {500, 60, 150}, {400, 300, 60}},
+       300,
+       {100, 140, 60}},
+      {"the needs do not fit even then: the texts have nothing, the activity is cut to its least",
+       {{200, 100, 30}, {500, 60, 150}, {400, 300, 60}},
+       120,
+       {30, 0, 90}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -192,4 +192,49 @@ TEST_F(CdFrameServices, EveryRowsIconAndStatusStayInSightAfterALongPathAtAnyWidt
   });
 }
 
+// In a narrow window the columns are fitted to the rows in view: a scan's end row with its long
+// dated status, once a recovery's rows have scrolled it away, leaves the status column as narrow as
+// the statuses in view need and the paths a readable third of the row; scrolled back into view,
+// its status is shortened in its middle before the paths are, and the pointer on it shows it whole.
+TEST_F(CdFrameServices, TheColumnsFitTheRowsInViewAndThePathsStayReadableInANarrowWindow) {
+  RunAsCommand(frame, [&] {
+    frame->SetSize(600, frame->GetSize().y);
+    Pump(200);
+    const std::string dated = "Completed Wednesday, September 30 2026 at 23-59-59";
+    frame->AddLogEntry("Creating directory tree", "Process completed, 10022 entries found", dated.c_str(), kCdIconOk);
+    for (int i = 0; i < 40; ++i) {
+      const std::string path =
+          "/tmp/recovered/Root/DOCUMENTS/REPORTS_2026/QUARTERLY_" + std::to_string(i) + "/SUMMARY.TXT";
+      frame->AddLogEntry("Recovering file", path.c_str(), "File Recovered Successfully", kCdIconOk);
+    }
+    Pump(300);
+    wxListCtrl* list = frame->Log()->List();
+    auto width = [&](int column) { return list->GetColumnWidth(column); };
+    const int room = width(0) + width(1) + width(2);
+    ASSERT_GT(list->GetTopItem(), 0) << "the dated row is still in view";
+    EXPECT_LT(width(2), list->GetTextExtent(dated).x + 8) << "the statuses keep the width of a row out of view";
+    EXPECT_GE(width(2), list->GetTextExtent("File Recovered Successfully").x + 8);
+    EXPECT_GE(width(1), room / 3) << "the paths are not readable";
+
+    list->EnsureVisible(0);
+    Pump(300);
+    ASSERT_EQ(list->GetTopItem(), 0);
+    EXPECT_GE(width(1) + 3, room / 3) << "the paths are not readable";
+    const wxString shown = list->GetItemText(0, 2);
+    ASSERT_NE(shown, dated) << "the test's window is wide enough for the dated status";
+    const auto [mid, dots] = guitest::EllipsisIn(shown);
+    ASSERT_GT(mid, 0) << shown;
+    EXPECT_TRUE(wxString(dated).StartsWith(shown.Left(mid))) << shown;
+    EXPECT_TRUE(wxString(dated).EndsWith(shown.Mid(mid + dots))) << shown;
+    EXPECT_LE(list->GetTextExtent(shown).x + 8, width(2));
+    wxWindow* rows = guitest::RowsWindow(frame->Log());
+    wxRect cell;
+    ASSERT_TRUE(list->GetItemRect(0, cell));
+    const wxPoint on(width(0) + width(1) + width(2) / 2, cell.y - rows->GetPosition().y + cell.height / 2);
+    guitest::PointAt(rows, on);
+    guitest::PointAt(rows, on + wxPoint(3, 0));
+    EXPECT_EQ(rows->GetToolTipText(), dated);
+  });
+}
+
 }  // namespace

@@ -24,78 +24,75 @@ constexpr int kIconGap = 5;
 constexpr int kAdvanceRun = 64;
 // The column of the texts (recovered paths, most of them), which takes what the others leave.
 constexpr std::size_t kTextColumn = 1;
+// The texts' column keeps this share of the row (or what its texts in view need, if less) before
+// the statuses are shortened for it.
+constexpr int kReadableShare = 3;
 
 }  // namespace
 
 // The report list that draws the pane's rows: it holds none of its own.
 class CLogPane::RowList : public wxListCtrl {
  public:
-  RowList(wxWindow* parent, int id, const std::vector<Row>& rows)
-      : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
+  RowList(CLogPane& pane, int id)
+      : wxListCtrl(&pane, id, wxDefaultPosition, wxDefaultSize,
                    wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxBORDER_SUNKEN),
-        rows_(rows) {}
-
-  // TEXT (bytes) as the texts' column shows it: whole where it fits, else shortened in its middle,
-  // so that both the start of a path and its file name show.
-  wxString Fitted(const std::string& text) const {
-    const wxString whole = DisplayString(text);
-    const int room = GetColumnWidth(static_cast<int>(kTextColumn)) - kCellMargin - 2;
-    if (room <= 0) return {};
-    if (whole.empty()) return whole;
-    wxClientDC dc(const_cast<RowList*>(this));
-    dc.SetFont(GetFont());
-    if (dc.GetTextExtent(whole).x <= room) return whole;
-    return wxControl::Ellipsize(whole, dc, wxELLIPSIZE_MIDDLE, room, wxELLIPSIZE_FLAGS_NONE);
-  }
+        pane_(pane) {}
 
  private:
   wxString OnGetItemText(long item, long column) const override {
-    if (item < 0 || static_cast<std::size_t>(item) >= rows_.size()) return {};
-    const LogReportRow& texts = rows_[static_cast<std::size_t>(item)].texts;
-    if (column == static_cast<long>(kTextColumn)) return Fitted(texts.text);
-    return DisplayString(column == 0 ? texts.activity : texts.status);
+    if (item < 0 || static_cast<std::size_t>(item) >= pane_.rows_.size() || column < 0) return {};
+    return pane_.Shown(pane_.rows_[static_cast<std::size_t>(item)], static_cast<std::size_t>(column));
   }
   int OnGetItemImage(long item) const override {
-    return item >= 0 && static_cast<std::size_t>(item) < rows_.size() ? rows_[static_cast<std::size_t>(item)].icon : -1;
+    return item >= 0 && static_cast<std::size_t>(item) < pane_.rows_.size()
+               ? pane_.rows_[static_cast<std::size_t>(item)].icon
+               : -1;
   }
 
-  const std::vector<Row>& rows_;
+  const CLogPane& pane_;
 };
 
 CLogPane::CLogPane(wxWindow* parent, const LogPaneLook& look)
     : wxPanel(parent, wxID_ANY),
       images_(16, 16, true, static_cast<int>(look.icons.size())),
       firstScrolledRow_(look.firstScrolledRow) {
-  list_ = new RowList(this, look.listId, rows_);
+  list_ = new RowList(*this, look.listId);
   for (const LogPaneColumn& column : look.columns) {
     list_->AppendColumn(column.title, wxLIST_FORMAT_LEFT, column.width);
     headingNeeds_.push_back(list_->GetTextExtent(column.title).x + 2 * kCellMargin);
     widths_.push_back({column.width, headingNeeds_.back()});
   }
-  lastMeasured_.resize(widths_.size());
   // A run of kAdvanceRun copies gives a character's advance to a fraction of a pixel.
   for (wxChar c = ' '; c <= '~'; ++c) advances_[c] = list_->GetTextExtent(wxString(c, kAdvanceRun)).x;
   for (const wxBitmap& icon : look.icons) images_.Add(icon);
-  // The first column is never cut below its icon.
+  // The first column is never cut below its icon, the statuses' below their heading.
   if (!widths_.empty()) widths_[0].least = images_.GetSize().x + kIconGap + kCellMargin;
+  if (widths_.size() > kTextColumn + 1) widths_.back().least = headingNeeds_.back();
   list_->SetImageList(&images_, wxIMAGE_LIST_SMALL);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(list_, 1, look.border > 0 ? wxEXPAND | wxALL : wxEXPAND, look.border);
   SetSizer(sizer);
   // The list lays its rows out in idle time, and draws none of them before: a process adds rows
   // while it pumps events, which leaves no idle time until it ends. So the rows' window lays them
-  // out as it is about to draw them.
+  // out as it is about to draw them, with the columns fitted to the rows it draws.
   for (wxWindow* rows : list_->GetChildren()) {
     rows->Bind(wxEVT_PAINT, [this, rows](wxPaintEvent& e) {
-      if (layoutDue_) {
+      drawAsked_ = false;
+      auto layOut = [&] {
+        if (!layoutDue_) return;
         layoutDue_ = false;
         list_->OnInternalIdle();
         rows->OnInternalIdle();
-      }
+      };
+      layOut();
+      TakeRowsInView();
+      FitColumns();
+      layOut();
       e.Skip();
     });
     // A text shown shortened is shown whole where the pointer rests on it.
     if (static_cast<void*>(rows) != static_cast<void*>(list_->m_mainWin)) continue;
+    rowsWindow_ = rows;
     rows->Bind(wxEVT_MOTION, [this, rows](wxMouseEvent& e) {
       e.Skip();
       ShowWholeText(rows, e.GetPosition());
@@ -117,12 +114,15 @@ int CLogPane::AddRow(const char* activity, const char* text, const char* status,
   auto bytes = [](const char* s) { return s != nullptr ? std::string(s) : std::string(); };
   const bool shown = icon >= 0 && icon < images_.GetImageCount();
   rows_.push_back({{bytes(activity), bytes(text), bytes(status)}, shown ? icon : -1});
-  const LogReportRow& texts = rows_.back().texts;
-  // Bitwise or: every column takes the row in.
-  // The texts' column takes what the others leave: its texts are not measured.
-  if (Needs(0, texts.activity, shown) | Needs(2, texts.status, false)) FitColumns();
   list_->SetItemCount(static_cast<long>(rows_.size()));
   layoutDue_ = true;
+  // The list asks to be drawn only when it scrolls or lays its rows out in idle time, which a
+  // process that pumps events leaves none of: a row added where the list has room is drawn at the
+  // next pump because it is asked for here.
+  if (!drawAsked_ && rowsWindow_ != nullptr) {
+    drawAsked_ = true;
+    rowsWindow_->Refresh(false);
+  }
   // The list scrolls to its last row once the rows of a burst are in, not at every row.
   if (RowCount() >= firstScrolledRow_ && !scrollAsked_) {
     scrollAsked_ = true;
@@ -134,15 +134,17 @@ int CLogPane::AddRow(const char* activity, const char* text, const char* status,
   return RowCount();
 }
 
-bool CLogPane::Needs(std::size_t column, const std::string& text, bool icon) {
-  if (column >= widths_.size() || text.empty()) return false;
+const std::string& CLogPane::TextOf(const Row& row, std::size_t column) {
+  return column == 0 ? row.texts.activity : column == kTextColumn ? row.texts.text : row.texts.status;
+}
+
+int CLogPane::NeedOf(const std::string& text, bool icon) const {
+  if (text.empty()) return 0;
   const int around = kCellMargin + (icon ? images_.GetSize().x + kIconGap : 0);
-  int& needed = widths_[column].needed;
   // Measuring a text costs far more than adding its row (a recovery logs a new path on each), so
   // a text of printable ASCII characters is not measured: its characters' advances added, and a
   // pixel or two for their rounding, are what it needs at most (kerning and ligatures make a text
-  // a little narrower, if anything, than its characters). Another text is measured unless it was
-  // the one just measured (a status repeated row after row).
+  // a little narrower, if anything, than its characters). Another text is measured.
   long long estimate = 0;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -154,20 +156,50 @@ bool CLogPane::Needs(std::size_t column, const std::string& text, bool icon) {
   }
   if (estimate >= 0) {
     const long long most = (estimate + kAdvanceRun - 1) / kAdvanceRun + 2 + around;
-    if (most <= needed) return false;
-    needed = static_cast<int>(std::min<long long>(most, std::numeric_limits<int>::max()));
-    return true;
+    return static_cast<int>(std::min<long long>(most, std::numeric_limits<int>::max()));
   }
-  if (text == lastMeasured_[column]) return false;
-  lastMeasured_[column] = text;
-  const int width = list_->GetTextExtent(DisplayString(text)).x + around;
-  if (width <= needed) return false;
-  needed = width;
-  return true;
+  return list_->GetTextExtent(DisplayString(text)).x + around;
+}
+
+wxString CLogPane::Shown(const Row& row, std::size_t column) const {
+  const std::string& text = TextOf(row, column);
+  const wxString whole = DisplayString(text);
+  if (whole.empty() || static_cast<int>(column) >= list_->GetColumnCount()) return whole;
+  const bool icon = column == 0 && row.icon >= 0;
+  const int width = list_->GetColumnWidth(static_cast<int>(column));
+  if (row.needs[column] < 0) row.needs[column] = NeedOf(text, icon);
+  if (row.needs[column] <= width) return whole;
+  const int room = width - kCellMargin - 2 - (icon ? images_.GetSize().x + kIconGap : 0);
+  if (room <= 0) return {};
+  wxClientDC dc(list_);
+  dc.SetFont(list_->GetFont());
+  if (dc.GetTextExtent(whole).x <= room) return whole;
+  return wxControl::Ellipsize(whole, dc, wxELLIPSIZE_MIDDLE, room, wxELLIPSIZE_FLAGS_NONE);
+}
+
+void CLogPane::TakeRowsInView() {
+  for (std::size_t c = 0; c < widths_.size(); ++c) widths_[c].needed = headingNeeds_[c];
+  textsNeed_ = 0;
+  const long count = static_cast<long>(rows_.size());
+  const long top = std::clamp(list_->GetTopItem(), 0L, count);
+  const long end = std::min(count, top + std::max(list_->GetCountPerPage(), 0) + 1);
+  for (long i = top; i < end; ++i) {
+    const Row& row = rows_[static_cast<std::size_t>(i)];
+    for (std::size_t c = 0; c < widths_.size() && c < row.needs.size(); ++c) {
+      if (row.needs[c] < 0) row.needs[c] = NeedOf(TextOf(row, c), c == 0 && row.icon >= 0);
+      if (c == kTextColumn) {
+        textsNeed_ = std::max(textsNeed_, row.needs[c]);
+      } else {
+        widths_[c].needed = std::max(widths_[c].needed, row.needs[c]);
+      }
+    }
+  }
 }
 
 void CLogPane::FitColumns() {
   const int room = list_->GetClientSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list_);
+  if (widths_.size() > kTextColumn)
+    widths_[kTextColumn].least = std::max(0, std::min(textsNeed_, room / kReadableShare));
   const std::vector<int> widths = LogColumnWidths(widths_, room, kTextColumn);
   for (std::size_t c = 0; c < widths.size(); ++c) {
     if (list_->GetColumnWidth(static_cast<int>(c)) != widths[c]) {
@@ -181,11 +213,18 @@ void CLogPane::ShowWholeText(wxWindow* rows, wxPoint point) {
   int flags = 0;
   const long row = list_->HitTest(point, flags);
   wxString tip;
-  const int from = list_->GetColumnWidth(0), to = from + list_->GetColumnWidth(static_cast<int>(kTextColumn));
-  if (row >= 0 && static_cast<std::size_t>(row) < rows_.size() && point.x >= from && point.x < to) {
-    const std::string& text = rows_[static_cast<std::size_t>(row)].texts.text;
-    const wxString whole = DisplayString(text);
-    if (static_cast<RowList*>(list_)->Fitted(text) != whole) tip = whole;
+  if (row >= 0 && static_cast<std::size_t>(row) < rows_.size()) {
+    int from = 0;
+    for (std::size_t c = 0; c < widths_.size(); ++c) {
+      const int to = from + list_->GetColumnWidth(static_cast<int>(c));
+      if (point.x >= from && point.x < to) {
+        const Row& r = rows_[static_cast<std::size_t>(row)];
+        const wxString whole = DisplayString(TextOf(r, c));
+        if (Shown(r, c) != whole) tip = whole;
+        break;
+      }
+      from = to;
+    }
   }
   if (tip == rows->GetToolTipText()) return;
   if (tip.empty()) {
@@ -199,8 +238,7 @@ void CLogPane::Clear() {
   rows_.clear();
   list_->DeleteAllItems();
   layoutDue_ = true;
-  for (std::size_t c = 0; c < widths_.size(); ++c) widths_[c].needed = headingNeeds_[c];
-  lastMeasured_.assign(widths_.size(), std::string());
+  TakeRowsInView();
   FitColumns();
 }
 

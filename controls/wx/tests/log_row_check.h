@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "controls/wx/display_string.h"
 #include "controls/wx/log_pane.h"
@@ -47,11 +48,20 @@ inline wxWindow* RowsWindow(controls::CLogPane* pane) {
   return list;
 }
 
+// The ellipsis that a shortened text holds and its length; -1 when it holds none.
+inline std::pair<int, int> EllipsisIn(const wxString& shown) {
+  const int mid = shown.Find(wxString::FromUTF8("\xe2\x80\xa6"));
+  if (mid >= 0) return {mid, 1};
+  return {shown.Find("..."), 3};
+}
+
 // Checks the last row of PANE, whose texts are TEXTS and which has an icon when ICON, with WINDOW
 // (the frame) at each of several widths: the columns end inside the pane (no sideways scroll); the
-// activity and the status fit their columns and are drawn to their ends; the text is shown whole
-// where it fits, else shortened in its middle (its start and its end shown) inside its column, and
-// the real pointer resting on it shows it whole; the saved report's rows keep it whole.
+// activity fits its column and is drawn to its end; the text and the status are shown whole where
+// they fit, else shortened in their middle (their start and their end shown) inside their
+// columns, the status only while the text's column has no more than a third of the row, and no
+// less than that or what the text needs; the real pointer resting on a shortened text or status
+// shows it whole; the saved report's rows keep them whole.
 inline void ExpectLastRowInSight(wxWindow* window, controls::CLogPane* pane, const std::vector<std::string>& texts,
                                  bool icon) {
   wxListCtrl* list = pane->List();
@@ -59,7 +69,7 @@ inline void ExpectLastRowInSight(wxWindow* window, controls::CLogPane* pane, con
   ASSERT_GE(row, 0);
   ASSERT_EQ(texts.size(), 3u);
   ASSERT_EQ(pane->Rows().back().text, texts[1]) << "the report does not keep the text whole";
-  const wxString whole = controls::DisplayString(texts[1]);
+  ASSERT_EQ(pane->Rows().back().status, texts[2]) << "the report does not keep the status whole";
   for (const int width : {1400, 900, 600}) {
     SCOPED_TRACE("window " + std::to_string(width) + " wide");
     window->SetSize(width, window->GetSize().y);
@@ -77,27 +87,30 @@ inline void ExpectLastRowInSight(wxWindow* window, controls::CLogPane* pane, con
     cairo_destroy(cr);
     cairo_surface_flush(image);
     const int columns[3] = {list->GetColumnWidth(0), list->GetColumnWidth(1), list->GetColumnWidth(2)};
-    EXPECT_LE(columns[0] + columns[1] + columns[2], list->GetClientSize().x) << "the row is wider than the pane";
+    const int room = columns[0] + columns[1] + columns[2];
+    EXPECT_LE(room, list->GetClientSize().x) << "the row is wider than the pane";
+    const int textNeed = list->GetTextExtent(controls::DisplayString(texts[1])).x + 8;
+    EXPECT_GE(columns[1] + 3, std::min(textNeed, room / 3)) << "the text's column is narrower than readable";
     int start = 0;
     for (int column = 0; column < 3; ++column) {
       const int before = column == 0 && icon ? 16 + 5 : 0;
+      const wxString whole = controls::DisplayString(texts[column]);
       const wxString shown = list->GetItemText(row, column);
       const int extent = list->GetTextExtent(shown).x;
       SCOPED_TRACE(texts[column]);
-      if (column == 1) {
-        EXPECT_LE(extent + 8, columns[1]) << "the text is wider than its column";
-        if (shown != whole) {
-          // The ellipsis stands between a start and an end of the whole text.
-          int mid = shown.Find(wxString::FromUTF8("\xe2\x80\xa6")), dots = 1;
-          if (mid < 0) mid = shown.Find("..."), dots = 3;
-          ASSERT_GT(mid, 0) << "the text is shortened, but not in its middle: " << shown;
-          EXPECT_LT(mid + dots, static_cast<int>(shown.length())) << shown;
-          EXPECT_TRUE(whole.StartsWith(shown.Left(mid))) << shown;
-          EXPECT_TRUE(whole.EndsWith(shown.Mid(mid + dots))) << shown;
+      EXPECT_LE(extent + 8 + before, columns[column]) << "column " << column << " is narrower than its text";
+      if (column == 0) {
+        EXPECT_EQ(shown, whole);
+      } else if (shown != whole) {
+        // The ellipsis stands between a start and an end of the whole text.
+        const auto [mid, dots] = EllipsisIn(shown);
+        ASSERT_GT(mid, 0) << "the text is shortened, but not in its middle: " << shown;
+        EXPECT_LT(mid + dots, static_cast<int>(shown.length())) << shown;
+        EXPECT_TRUE(whole.StartsWith(shown.Left(mid))) << shown;
+        EXPECT_TRUE(whole.EndsWith(shown.Mid(mid + dots))) << shown;
+        if (column == 2) {
+          EXPECT_LE(columns[1], room / 3 + 3) << "the status is shortened while the text has room";
         }
-      } else {
-        EXPECT_EQ(shown, controls::DisplayString(texts[column]));
-        EXPECT_GE(columns[column], extent + 8 + before) << "column " << column << " is narrower than its text";
       }
       // The text is drawn from the column's start (after the icon), so its ink reaches its extent.
       const int inkFrom = start + before;
@@ -109,15 +122,19 @@ inline void ExpectLastRowInSight(wxWindow* window, controls::CLogPane* pane, con
       start += columns[column];
     }
     cairo_surface_destroy(image);
-    // The real pointer on the text shows it whole when it is shown shortened.
+    // The real pointer on the text or the status shows it whole when it is shown shortened.
     wxWindow* rows = RowsWindow(pane);
-    const wxPoint on(columns[0] + columns[1] / 2, cell.y - rows->GetPosition().y + cell.height / 2);
-    PointAt(rows, on);
-    PointAt(rows, on + wxPoint(3, 0));
-    if (list->GetItemText(row, 1) != whole) {
-      EXPECT_EQ(rows->GetToolTipText(), whole) << "the pointer on the shortened text does not show it whole";
-    } else {
-      EXPECT_EQ(rows->GetToolTipText(), wxString()) << "a text shown whole has a tooltip";
+    for (int column = 1, from = columns[0]; column < 3; from += columns[column], ++column) {
+      SCOPED_TRACE("the pointer on column " + std::to_string(column));
+      const wxPoint on(from + columns[column] / 2, cell.y - rows->GetPosition().y + cell.height / 2);
+      PointAt(rows, on);
+      PointAt(rows, on + wxPoint(3, 0));
+      const wxString whole = controls::DisplayString(texts[column]);
+      if (list->GetItemText(row, column) != whole) {
+        EXPECT_EQ(rows->GetToolTipText(), whole) << "the pointer on the shortened text does not show it whole";
+      } else {
+        EXPECT_EQ(rows->GetToolTipText(), wxString()) << "a text shown whole has a tooltip";
+      }
     }
   }
 }

@@ -7,11 +7,16 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "command_loop.h"
 #include "controls/wx/command_ids.h"
 #include "controls/wx/pane_caption.h"
 #include "ext2engine/disk_access.h"
+#include "ext2engine/drive_selection.h"
 #include "ext2engine/recovery.h"
 #include "linux_gui_support.h"
 #include "linuxcore/command_states.h"
@@ -97,16 +102,19 @@ using namespace ext2::testing;
 // Disk images whose every read takes a while.
 class SlowDisks : public DiskSource {
  public:
-  explicit SlowDisks(std::shared_ptr<DiskSource> disks) : disks_(std::move(disks)) {}
+  explicit SlowDisks(std::shared_ptr<DiskSource> disks,
+                     std::chrono::microseconds perRead = std::chrono::milliseconds(15))
+      : disks_(std::move(disks)), perRead_(perRead) {}
   std::unique_ptr<platform::SectorDevice> Open(unsigned index) override {
     auto device = disks_->Open(index);
     if (!device) return nullptr;
-    return std::make_unique<SlowDevice>(std::move(device), std::chrono::milliseconds(15));
+    return std::make_unique<SlowDevice>(std::move(device), perRead_);
   }
   std::string PathOf(unsigned index) override { return disks_->PathOf(index); }
 
  private:
   std::shared_ptr<DiskSource> disks_;
+  std::chrono::microseconds perRead_;
 };
 
 class LogRows : public WorkbenchTest {};
@@ -131,6 +139,73 @@ TEST_F(LogRows, AreDrawnWhileARecoveryAddsThem) {
   ASSERT_GE(looks, 3) << "the recovery was too short to look at";
   EXPECT_GT(frame->Log()->RowCount(), rowsAtFirstLook);
   EXPECT_EQ(drawn, looks) << "the log's rows were not drawn during the recovery";
+}
+
+// Calls BODY every INTERVAL from the toolkit's own timer while it lives. Unlike a wxTimer it does not
+// wake the window's idle time, whose layout of the log would draw the rows the process left undrawn.
+class ToolkitTimer {
+ public:
+  ToolkitTimer(std::chrono::milliseconds interval, std::function<void()> body) : body_(std::move(body)) {
+    id_ = g_timeout_add(static_cast<guint>(interval.count()), &ToolkitTimer::Tick, this);
+  }
+  ~ToolkitTimer() { g_source_remove(id_); }
+  ToolkitTimer(const ToolkitTimer&) = delete;
+  ToolkitTimer& operator=(const ToolkitTimer&) = delete;
+
+ private:
+  static gboolean Tick(gpointer self) {
+    static_cast<ToolkitTimer*>(self)->body_();
+    return G_SOURCE_CONTINUE;
+  }
+  std::function<void()> body_;
+  guint id_ = 0;
+};
+
+// A fresh log, which has room for every row and so never scrolls, draws each row once the process
+// that added it pumps: the search's first row stays the only one while the search reads the first
+// cylinder of a slow disk, and the screen, looked at once a row is some pumps old, shows every row
+// of the log.
+TEST_F(LogRows, OfAFreshLogAreDrawnWhileASlowSearchWaits) {
+  const fs::path src = dest / "src";
+  fs::create_directories(src);
+  WriteFile(src / "a.txt", "a\n");
+  const fs::path disk = MakeDiskOf(src, dest / "disk");
+  SetDiskSource(std::make_shared<SlowDisks>(PathListDiskSource({disk.string()}), std::chrono::milliseconds(3)));
+  App().searchType = 1;  // standard
+  wxListCtrl* list = frame->Log()->List();
+  ASSERT_EQ(list->GetItemCount(), 0);
+  wxWindow* rows = RowsWindow(frame->Log());
+  Pump(200);
+  bool searching = false;
+  int settledLooks = 0, rowsAtChange = -1;
+  std::vector<std::string> missed;
+  Clock::time_point changed{};
+  RunAsCommand(frame, [&] {
+    ToolkitTimer look(std::chrono::milliseconds(30), [&] {
+      const int count = frame->Log()->RowCount();
+      if (!searching || count == 0) return;
+      if (count != rowsAtChange) {
+        rowsAtChange = count;
+        changed = Clock::now();
+        return;
+      }
+      // Rows added 150 ms ago have been through many pumps.
+      if (Clock::now() - changed < std::chrono::milliseconds(150)) return;
+      ++settledLooks;
+      const int drawn = RowsDrawnOnScreen(list, rows);
+      if (drawn < count) missed.push_back(std::to_string(drawn) + " of " + std::to_string(count) + " rows drawn");
+    });
+    searching = true;
+    SearchForLogicalDrives(*frame, 0);
+    searching = false;
+  });
+  ASSERT_GE(settledLooks, 3) << "the search was too short to look at";
+  EXPECT_TRUE(missed.empty()) << missed.size() << " looks, the first: " << missed.front();
+  const auto logged = frame->Log()->Rows();
+  ASSERT_GE(logged.size(), 2u);
+  EXPECT_EQ(logged[0].activity, "Searching logical drive");
+  EXPECT_EQ(logged[1].status, "Found at sector number 2048");
+  EXPECT_LT(list->GetItemCount(), list->GetCountPerPage()) << "the log has scrolled: the test cannot see the fault";
 }
 
 }  // namespace
