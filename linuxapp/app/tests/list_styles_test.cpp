@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
+#include <memory>
 #include <set>
 
 #include "controls/wx/command_ids.h"
+#include "ext2engine/disk_access.h"
+#include "ext2engine/recovery.h"
 #include "linux_gui_support.h"
 #include "linuxcore/command_states.h"
 #include "real_input.h"
+#include "slow_device.h"
 
 using namespace ext2;
 using namespace ext2::core;
@@ -220,6 +226,74 @@ TEST_F(ListStyles, HeadingClicksSortATableOfTiesInTheQuicksortsOrder) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace guitest;
+using namespace ext2::testing;
+
+// Disk images whose every read takes a while.
+class SlowReads : public DiskSource {
+ public:
+  explicit SlowReads(std::shared_ptr<DiskSource> disks) : disks_(std::move(disks)) {}
+  std::unique_ptr<platform::SectorDevice> Open(unsigned index) override {
+    auto device = disks_->Open(index);
+    if (!device) return nullptr;
+    return std::make_unique<SlowDevice>(std::move(device), std::chrono::milliseconds(15));
+  }
+  std::string PathOf(unsigned index) override { return disks_->PathOf(index); }
+
+ private:
+  std::shared_ptr<DiskSource> disks_;
+};
+
+// Recover Selected, the longest of the list's commands on a big folder, leaves the window alive:
+// while it clears the marks of the rows shown, the list paints them and a real click on a row's
+// name selects that row.
+TEST_F(ListStyles, TheListPaintsAndTakesAClickWhileRecoverSelectedRuns) {
+  OpenDrive(0);
+  ASSERT_TRUE(frame->LeftView()->SelectEntry(kRootInode));
+  Pump();
+  auto& list = dynamic_cast<controls::WxListControl&>(frame->ListView()->List());
+  ASSERT_GE(list.GetItemCount(), 3);
+  frame->SelectAll();
+  Pump();
+  const int row = list.GetItemCount() - 1;
+  ASSERT_FALSE(list.IsSelected(row));
+  wxRect label;
+  ASSERT_TRUE(list.Window()->GetItemRect(row, label, wxLIST_RECT_LABEL));
+  label.Offset(-list.ItemWindow()->GetPosition());  // into the rows' window
+  // The pointer waits over the row's name; the click comes once the recovery runs.
+  PointAt(list.ItemWindow(), wxPoint(label.x + 4, label.y + label.height / 2));
+  SetDiskSource(std::make_shared<SlowReads>(PathListDiskSource({QV_SAMPLE_DISK})));
+  int paints = 0, paintsWhileRecovering = 0, looks = 0;
+  bool clicked = false, selectedWhileRecovering = false;
+  list.ItemWindow()->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+    ++paints;
+    e.Skip();
+  });
+  wxTimer look;
+  look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (!App().recovering) return;
+    ++looks;
+    paintsWhileRecovering = paints;
+    selectedWhileRecovering |= list.IsSelected(row);
+    if (!clicked) {
+      paints = 0;
+      clicked = true;
+      wxUIActionSimulator().MouseClick();
+    }
+  });
+  look.Start(40);
+  wxTEST_DIALOG(frame->Recover(kRecoverMarked, dest.string()), wxExpectDismissableModal<wxDialog>(wxID_OK));
+  look.Stop();
+  ASSERT_GE(looks, 3) << "the recovery was too short to look at";
+  EXPECT_GT(paintsWhileRecovering, 0) << "the list did not paint during the recovery";
+  EXPECT_TRUE(selectedWhileRecovering) << "the click was not taken during the recovery";
+  EXPECT_EQ(list.GetStateImage(row), controls::kListStateUnchecked);
 }
 
 }  // namespace
