@@ -15,7 +15,9 @@
 # at most 1.5 times the probe's recovery of the same files); then the window's peak memory.
 # Clearing the marks: with /photos shown, Select All + Recover All against Recover All alone
 # (target at most 1.5), and with /emptydirs shown, Select All + Recover All in seconds.
-# Each figure is one run; recoveries go into a tmpfs folder cleared before each.
+# Every image is read once before its runs, so that all of them find it in the page cache. The
+# recoveries are timed QV_BENCH_RUNS times (default 3) and their medians printed; each action of
+# the window once. Recoveries go into a tmpfs folder cleared before each.
 # Not a test: nothing fails on a missed target.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -76,10 +78,22 @@ ext2 dirs 640
 [ -f "$work/dirs.iso" ] || xorriso -as mkisofs -quiet -J -r -o "$work/dirs.iso" "$work/src-dirs" 2>/dev/null
 
 python3 - "$qvprobe" "$cdprobe" "$qvlist" "$cdlist" "$work" "$shm" <<'PY'
-import os, shutil, subprocess, sys, tempfile, time
+import os, shutil, statistics, subprocess, sys, tempfile, time
 
 qvprobe, cdprobe, qvlist, cdlist, work, shm = sys.argv[1:]
 dest = os.path.join(shm, "out")
+RUNS = int(os.environ.get("QV_BENCH_RUNS", "3"))
+
+
+def warm(image):
+    with open(image, "rb") as f:
+        while f.read(1 << 22):
+            pass
+
+
+def median(run):
+    times = [t for t in (run() for _ in range(RUNS)) if t]
+    return statistics.median(times) if times else None
 
 
 def clear():
@@ -119,10 +133,11 @@ programs = (("first program", qvlist, ".img", lambda img: timed([qvprobe, "--dis
 for name, tool, ext, probe in programs:
     for image, folder in (("photos", "photos"), ("dirs", "emptydirs")):
         img = os.path.join(work, image + ext)
+        warm(img)
         actions, tail = window(tool, img, folder, "actions")
         if not actions:
             continue
-        p = probe(img)
+        p = median(lambda: probe(img))
         line = ", ".join("%s %.3f" % (a, s) for a, s in actions.items())
         slowest = max((s for a, s in actions.items() if a != "recover-selected"), default=0)
         print("%-13s /%-9s %s rows: %s s; peak %.0f MB" % (name, folder, tail.get("rows", "?"), line,
@@ -133,12 +148,15 @@ for name, tool, ext, probe in programs:
                   % (name, folder, slowest, "met" if slowest < 1 else "MISSED", actions["recover-selected"], p,
                      actions["recover-selected"] / p, "met" if actions["recover-selected"] <= 1.5 * p else "MISSED"))
     img = os.path.join(work, "photos" + ext)
-    alone = window(tool, img, "photos", "recover-all")[0].get("recover-all")
-    marked = window(tool, img, "photos", "recover-all", "select-all")[0].get("recover-all")
+    warm(img)
+    alone = median(lambda: window(tool, img, "photos", "recover-all")[0].get("recover-all"))
+    marked = median(lambda: window(tool, img, "photos", "recover-all", "select-all")[0].get("recover-all"))
     if alone and marked:
         print("%-13s /photos    Select All + Recover All %.3f s, Recover All alone %.3f s: %.2f (target at most 1.5:"
               " %s)" % (name, marked, alone, marked / alone, "met" if marked <= 1.5 * alone else "MISSED"))
-    dirs = window(tool, os.path.join(work, "dirs" + ext), "emptydirs", "recover-all", "select-all")[0].get("recover-all")
+    img = os.path.join(work, "dirs" + ext)
+    warm(img)
+    dirs = median(lambda: window(tool, img, "emptydirs", "recover-all", "select-all")[0].get("recover-all"))
     if dirs:
         print("%-13s /emptydirs Select All + Recover All of 100,000 folders %.3f s" % (name, dirs))
 shutil.rmtree(shm, ignore_errors=True)
