@@ -143,10 +143,12 @@ for name, tool, ext, probe in programs:
         print("%-13s /%-9s %s rows: %s s; peak %.0f MB" % (name, folder, tail.get("rows", "?"), line,
                                                            int(tail.get("peak_kib", 0)) / 1024))
         if "recover-selected" in actions:
-            print("%-13s /%-9s slowest action but the recovery %.3f s (target under 1 s at 40,000: %s); Recover"
-                  " Selected %.3f s, the probe's %.3f s, window / probe %.2f (target at most 1.5: %s)"
-                  % (name, folder, slowest, "met" if slowest < 1 else "MISSED", actions["recover-selected"], p,
-                     actions["recover-selected"] / p, "met" if actions["recover-selected"] <= 1.5 * p else "MISSED"))
+            # The target of each action holds at 40,000 rows; at 100,000 the figure is shown alone.
+            target = " (target under 1 s: %s)" % ("met" if slowest < 1 else "MISSED") if image == "photos" else ""
+            print("%-13s /%-9s slowest action but the recovery %.3f s%s; Recover Selected %.3f s, the probe's %.3f s,"
+                  " window / probe %.2f (target at most 1.5: %s)"
+                  % (name, folder, slowest, target, actions["recover-selected"], p, actions["recover-selected"] / p,
+                     "met" if actions["recover-selected"] <= 1.5 * p else "MISSED"))
     img = os.path.join(work, "photos" + ext)
     warm(img)
     alone = median(lambda: window(tool, img, "photos", "recover-all")[0].get("recover-all"))
