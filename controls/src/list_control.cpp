@@ -1,4 +1,4 @@
-// Operations every list control shares: the text comparison of the row lookup and the row swap.
+// Operations every list control shares: the text comparison of the row lookup and the check of a new row order.
 #include "controls/list_control.h"
 
 #include <cctype>
@@ -15,31 +15,14 @@ int CompareListText(const std::string& a, const std::string& b) {
   return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
-void SwapRows(ListControl& list, int a, int b) {
-  const int count = list.GetItemCount();
-  if (a == b || a < 0 || b < 0 || a >= count || b >= count) return;
-  const int columns = list.GetColumnCount() > 0 ? list.GetColumnCount() : 1;
-  for (int c = 0; c < columns; ++c) {
-    std::string ta = list.GetItemText(a, c);
-    std::string tb = list.GetItemText(b, c);
-    list.SetItemText(a, c, tb);
-    list.SetItemText(b, c, ta);
+bool IsRowOrder(const std::vector<int>& order, int count) {
+  if (static_cast<int>(order.size()) != count) return false;
+  std::vector<char> seen(order.size(), 0);
+  for (int row : order) {
+    if (row < 0 || row >= count || seen[static_cast<std::size_t>(row)] != 0) return false;
+    seen[static_cast<std::size_t>(row)] = 1;
   }
-  const int imageA = list.GetItemImage(a);
-  list.SetItemImage(a, list.GetItemImage(b));
-  list.SetItemImage(b, imageA);
-  const std::uint32_t dataA = list.GetItemData(a);
-  list.SetItemData(a, list.GetItemData(b));
-  list.SetItemData(b, dataA);
-  const int stateA = list.GetStateImage(a);
-  list.SetStateImage(a, list.GetStateImage(b));
-  list.SetStateImage(b, stateA);
-  const bool selectedA = list.IsSelected(a);
-  list.SetSelected(a, list.IsSelected(b));
-  list.SetSelected(b, selectedA);
-  const int focused = list.GetFocused();
-  if (focused == a) list.SetFocused(b);
-  if (focused == b) list.SetFocused(a);
+  return true;
 }
 
 }  // namespace controls

@@ -1,8 +1,10 @@
-// Sorting a list's rows in place by text or by number.
+// Sorting a list's rows by text or by number: the keys are read once, sorted with the rows'
+// indices beside them, and the list takes the new order in one step.
 #include "controls/list_sort.h"
 
 #include <cctype>
 #include <limits>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -10,10 +12,11 @@ namespace controls {
 
 namespace {
 
-// A Hoare quicksort of rows LOW..HIGH by KEYS, swapping the list's rows with the keys. ORDER(a, b)
-// is negative, 0 or positive; DIFFER says whether two rows are worth swapping.
+// A Hoare quicksort of KEYS[LOW..HIGH], moving ORDER (the rows' indices) with the keys. ORDER(a, b)
+// is negative, 0 or positive; DIFFER says whether two rows are worth exchanging, so that rows with
+// equal keys keep the places this sort has always left them in.
 template <typename Key, typename Order, typename Differ>
-void QuickSort(ListControl& list, std::vector<Key>& keys, bool ascending, int low, int high, Order order,
+void QuickSort(std::vector<Key>& keys, std::vector<int>& rows, bool ascending, int low, int high, Order order,
                Differ differ) {
   // The larger part is taken by the loop, the smaller by recursion, so the depth stays logarithmic.
   while (low < high) {
@@ -27,18 +30,18 @@ void QuickSort(ListControl& list, std::vector<Key>& keys, bool ascending, int lo
         auto& a = keys[static_cast<std::size_t>(i)];
         auto& b = keys[static_cast<std::size_t>(j)];
         if (differ(a, b)) {
-          SwapRows(list, i, j);
           std::swap(a, b);
+          std::swap(rows[static_cast<std::size_t>(i)], rows[static_cast<std::size_t>(j)]);
         }
         ++i;
         --j;
       }
     }
     if (j - low < high - i) {
-      if (low < j) QuickSort(list, keys, ascending, low, j, order, differ);
+      if (low < j) QuickSort(keys, rows, ascending, low, j, order, differ);
       low = i;
     } else {
-      if (i < high) QuickSort(list, keys, ascending, i, high, order, differ);
+      if (i < high) QuickSort(keys, rows, ascending, i, high, order, differ);
       high = j;
     }
   }
@@ -53,16 +56,28 @@ bool SortRange(const ListControl& list, int column, int& low, int& high) {
   return low < high;
 }
 
-// Sorts rows LOW..HIGH of COLUMN by the number KEY_OF gives for each text.
+// Sorts rows LOW..HIGH of COLUMN by the keys KEY_OF gives for their texts and hands the list the
+// new order of all its rows.
+template <typename KeyOf, typename Order, typename Differ>
+bool SortRows(ListControl& list, int column, bool ascending, int low, int high, KeyOf keyOf, Order order,
+              Differ differ) {
+  if (!SortRange(list, column, low, high)) return false;
+  using Key = decltype(keyOf(std::string()));
+  std::vector<Key> keys(static_cast<std::size_t>(list.GetItemCount()));
+  for (int row = low; row <= high; ++row) keys[static_cast<std::size_t>(row)] = keyOf(list.GetItemText(row, column));
+  std::vector<int> rows(keys.size());
+  std::iota(rows.begin(), rows.end(), 0);
+  QuickSort(keys, rows, ascending, low, high, order, differ);
+  list.ReorderRows(rows);
+  return true;
+}
+
 template <typename KeyOf>
 bool SortRowsByKey(ListControl& list, int column, bool ascending, int low, int high, KeyOf keyOf) {
-  if (!SortRange(list, column, low, high)) return false;
-  std::vector<std::int64_t> keys(static_cast<std::size_t>(list.GetItemCount()));
-  for (int row = low; row <= high; ++row) keys[static_cast<std::size_t>(row)] = keyOf(list.GetItemText(row, column));
-  QuickSort(
-      list, keys, ascending, low, high, [](std::int64_t a, std::int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); },
+  return SortRows(
+      list, column, ascending, low, high, keyOf,
+      [](std::int64_t a, std::int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); },
       [](std::int64_t a, std::int64_t b) { return a != b; });
-  return true;
 }
 
 }  // namespace
@@ -82,12 +97,9 @@ std::int64_t LeadingNumber(const std::string& text) {
 }
 
 bool SortRowsByText(ListControl& list, int column, bool ascending, int low, int high) {
-  if (!SortRange(list, column, low, high)) return false;
-  std::vector<std::string> keys(static_cast<std::size_t>(list.GetItemCount()));
-  for (int row = low; row <= high; ++row) keys[static_cast<std::size_t>(row)] = list.GetItemText(row, column);
-  QuickSort(list, keys, ascending, low, high, CompareListText,
-            [](const std::string& a, const std::string& b) { return a != b; });
-  return true;
+  return SortRows(
+      list, column, ascending, low, high, [](const std::string& text) { return text; }, CompareListText,
+      [](const std::string& a, const std::string& b) { return a != b; });
 }
 
 bool SortRowsByNumber(ListControl& list, int column, bool ascending, int low, int high) {

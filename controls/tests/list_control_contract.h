@@ -133,7 +133,46 @@ TYPED_TEST_P(ListControlContract, SelectionFocusAndHotRowClearWithTheRows) {
   EXPECT_EQ(l.GetColumnCount(), 3);  // columns stay
 }
 
-TYPED_TEST_P(ListControlContract, SwapRowsMovesEverythingButTheHotRow) {
+TYPED_TEST_P(ListControlContract, FindsRowsByTextAndDataInRowOrder) {
+  auto& l = *this->list;
+  this->Add("same", "File", "1", 7, controls::kListStateUnchecked);   // 0
+  this->Add("other", "File", "1", 7, controls::kListStateUnchecked);  // 1
+  this->Add("SAME", "File", "1", 8, controls::kListStateUnchecked);   // 2
+  this->Add("Same", "File", "1", 7, controls::kListStateUnchecked);   // 3
+  struct Case {
+    int start;
+    const char* text;
+    std::uint32_t data;
+    int row;
+  };
+  auto check = [&](const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(l.FindItemWithData(c.start, c.text, c.data), c.row) << c.start << " " << c.text << " " << c.data;
+    }
+  };
+  check({
+      {controls::kNoRow, "same", 7, 0},
+      {0, "same", 7, 3},                 // after START, without regard to case
+      {controls::kNoRow, "same", 8, 2},  // the name and the data both count
+      {controls::kNoRow, "other", 8, controls::kNoRow},
+      {controls::kNoRow, "same", 9, controls::kNoRow},
+  });
+  // The lookup follows rows that move, take other data or come in between.
+  l.ReorderRows({3, 2, 1, 0});
+  l.SetItemData(1, 7);
+  l.InsertItem(0, "same", 0);
+  l.SetItemData(0, 8);
+  check({
+      {controls::kNoRow, "same", 7, 1},  // "Same", once row 3
+      {1, "same", 7, 2},                 // "SAME", now with data 7
+      {controls::kNoRow, "same", 8, 0},
+      {controls::kNoRow, "other", 7, 3},
+  });
+  l.DeleteAllItems();
+  EXPECT_EQ(l.FindItemWithData(controls::kNoRow, "same", 7), controls::kNoRow);
+}
+
+TYPED_TEST_P(ListControlContract, ReorderingMovesEverythingButTheHotRow) {
   auto& l = *this->list;
   this->Add("alpha", "Folder", "  100", 7, controls::kListStateChecked);
   this->Add("middle", "File", "    5", 8, controls::kListStateUnchecked);
@@ -142,22 +181,34 @@ TYPED_TEST_P(ListControlContract, SwapRowsMovesEverythingButTheHotRow) {
   l.SetSelected(2, true);
   l.SetFocused(2);
   l.SetHotItem(0);
-  controls::SwapRows(l, 0, 2);
-  EXPECT_EQ(this->Names(), (std::vector<std::string>{"Omega", "middle", "alpha"}));
+  l.ReorderRows({2, 1, 0, 0});  // not an order of the rows: nothing moves
+  l.ReorderRows({2, 1});
+  EXPECT_EQ(this->Names(), (std::vector<std::string>{"alpha", "middle", "Omega"}));
+  l.ReorderRows({2, 0, 1});
+  EXPECT_EQ(this->Names(), (std::vector<std::string>{"Omega", "alpha", "middle"}));
   EXPECT_EQ(l.GetItemText(0, 1), "File");
-  EXPECT_EQ(l.GetItemText(2, 1), "Folder");
-  EXPECT_EQ(l.GetItemText(2, 2), "  100");
+  EXPECT_EQ(l.GetItemText(1, 1), "Folder");
+  EXPECT_EQ(l.GetItemText(1, 2), "  100");
   EXPECT_EQ(l.GetItemImage(0), 1);
-  EXPECT_EQ(l.GetItemImage(2), 0);
+  EXPECT_EQ(l.GetItemImage(1), 0);
   EXPECT_EQ(l.GetItemData(0), 9u);
-  EXPECT_EQ(l.GetItemData(2), 7u);
+  EXPECT_EQ(l.GetItemData(1), 7u);
+  EXPECT_EQ(l.GetItemData(2), 8u);
   EXPECT_EQ(l.GetStateImage(0), controls::kListStatePartly);
-  EXPECT_EQ(l.GetStateImage(2), controls::kListStateChecked);
+  EXPECT_EQ(l.GetStateImage(1), controls::kListStateChecked);
+  EXPECT_EQ(l.GetStateImage(2), controls::kListStateUnchecked);
   EXPECT_TRUE(l.IsSelected(0));
+  EXPECT_FALSE(l.IsSelected(1));
   EXPECT_FALSE(l.IsSelected(2));
   EXPECT_EQ(l.GetFocused(), 0);
   EXPECT_EQ(l.GetHotItem(), 0);
-  EXPECT_EQ(l.GetItemText(1, 0), "middle");  // untouched
+  // A row inserted among selected ones leaves their selection with them.
+  l.SetSelected(2, true);
+  l.InsertItem(1, "new", 0);
+  EXPECT_TRUE(l.IsSelected(0));
+  EXPECT_FALSE(l.IsSelected(1));
+  EXPECT_FALSE(l.IsSelected(2));
+  EXPECT_TRUE(l.IsSelected(3));
 }
 
 TYPED_TEST_P(ListControlContract, EveryViewStyleKeepsRowsAndHitsTheStateIcon) {
@@ -196,5 +247,5 @@ TYPED_TEST_P(ListControlContract, EveryViewStyleKeepsRowsAndHitsTheStateIcon) {
 }
 
 REGISTER_TYPED_TEST_SUITE_P(ListControlContract, RowsKeepTextsImageDataAndState, FindsRowsByWholeTextWithoutCase,
-                            SelectionFocusAndHotRowClearWithTheRows, SwapRowsMovesEverythingButTheHotRow,
-                            EveryViewStyleKeepsRowsAndHitsTheStateIcon);
+                            SelectionFocusAndHotRowClearWithTheRows, FindsRowsByTextAndDataInRowOrder,
+                            ReorderingMovesEverythingButTheHotRow, EveryViewStyleKeepsRowsAndHitsTheStateIcon);

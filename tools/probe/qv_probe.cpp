@@ -109,12 +109,17 @@ int RecoveryTypeOf(const std::string& word) {
 void CheckEntries(Probe& p, const std::vector<std::uint32_t>& inodes) {
   EntryList& list = p.host.entries;
   std::unordered_map<std::uint32_t, ListedEntry*> folders;
+  // Every record of an inode, in list order: each inode asked for costs its own records only.
+  std::unordered_map<std::uint32_t, std::vector<ListedEntry*>> byInode;
   for (auto& e : list) {
     if (e.IsFolder()) folders.emplace(e.inode, &e);
+    byInode[e.inode].push_back(&e);
   }
   for (std::uint32_t inode : inodes) {
-    for (auto& e : list) {
-      if (e.inode != inode) continue;
+    const auto records = byInode.find(inode);
+    if (records == byInode.end()) continue;
+    for (ListedEntry* record : records->second) {
+      ListedEntry& e = *record;
       e.check = marks::Mark::Marked;
       std::unordered_set<std::uint32_t> seen;
       for (auto it = folders.find(e.parentInode); it != folders.end() && seen.insert(it->first).second;

@@ -606,3 +606,84 @@ TEST_F(MainRoad, ArrangeAlternatesTheDirection) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace cdtest;
+
+// Rows of six column texts and their key: equal names, names that differ only in case, equal
+// sizes and times, a size past 32 bits, dates whose day and year disagree.
+struct TableRow {
+  const char* texts[6];
+  std::uint32_t key;
+};
+const TableRow kTable[] = {
+    {{"same", "File", "     10", "02-12-2003 10:00:00", "21", "20"}, 21},
+    {{"Photo", "File", "      9", "15-01-1999 00:00:00", "22", "20"}, 22},
+    {{"same", "Dir", "     10", "02-12-2003 10:00:00", "23", "19"}, 23},
+    {{"photo", "File", "4294967296", "02-12-2003 09:59:59", "5", "20"}, 5},
+    {{"b", "File", "     10", "02-12-2003 10:00:00", "1000", "20"}, 1000},
+    {{"PHOTO", "Dir", "      0", "01-01-1970 00:00:00", "24", "3"}, 24},
+    {{"a", "File", "      9", "02-12-2003 10:00:00", "25", "20"}, 25},
+    {{"same", "File", "     10", "29-02-2000 00:00:00", "26", "20"}, 26},
+    {{"Same", "Dir", "      9", "02-12-2003 10:00:00", "27", "100"}, 27},
+    {{"c", "File", "     10", "02-12-2003 10:00:00", "7", "20"}, 7},
+};
+
+// Heading clicks in turn, each followed by the rows' keys in the order the quicksort leaves them:
+// every click flips the direction, whichever column it is on; rows with equal keys are never
+// exchanged, and rows whose names differ only in case may be.
+struct HeadingClick {
+  int column;
+  std::vector<std::uint32_t> order;
+};
+const std::vector<HeadingClick> kClicks = {
+    {kCdColName, {25, 1000, 7, 24, 22, 5, 27, 21, 26, 23}},
+    {kCdColName, {26, 27, 21, 23, 5, 24, 22, 7, 1000, 25}},
+    {kCdColSize, {24, 22, 25, 27, 21, 23, 26, 7, 1000, 5}},
+    {kCdColSize, {5, 1000, 7, 26, 21, 23, 27, 25, 22, 24}},
+    {kCdColType, {24, 23, 27, 7, 1000, 21, 26, 25, 22, 5}},
+    {kCdColDate, {25, 23, 27, 7, 1000, 21, 5, 26, 22, 24}},
+    {kCdColDate, {24, 22, 26, 5, 1000, 21, 7, 27, 23, 25}},
+    {kCdColFileId, {1000, 27, 26, 25, 24, 23, 22, 21, 7, 5}},
+    {kCdColParentId, {24, 23, 26, 25, 1000, 5, 22, 21, 7, 27}},
+    {kCdColParentId, {27, 7, 26, 25, 1000, 5, 22, 21, 23, 24}},
+    {kCdColName, {25, 1000, 7, 22, 24, 5, 26, 21, 27, 23}},
+};
+
+// Real clicks on the headings sort a table of ties in the window in the quicksort's order.
+TEST_F(MainRoad, HeadingClicksSortATableOfTiesInTheQuicksortsOrder) {
+  OpenDisc(kFixtures / "joliet.iso");
+  frame->SetSize(900, 650);
+  Pump(100);
+  controls::WxListControl& list = frame->List();
+  wxListCtrl* window = list.Window();
+  list.DeleteAllItems();
+  for (const TableRow& r : kTable) {
+    const int row = list.InsertItem(list.GetItemCount(), r.texts[0], 1);
+    for (int c = 1; c < 6; ++c) list.SetItemText(row, c, r.texts[c]);
+    list.SetItemData(row, r.key);
+    list.SetStateImage(row, controls::kListStateUnchecked);
+  }
+  CdApp().sortAscending = 0;  // as after a fill: the next click sorts ascending
+  const int headerHeight = list.ItemWindow()->GetPosition().y;
+  ASSERT_GT(headerHeight, 4);
+  for (const HeadingClick& click : kClicks) {
+    SCOPED_TRACE(click.column);
+    int x = window->GetColumnWidth(click.column) / 2;
+    for (int c = 0; c < click.column; ++c) x += window->GetColumnWidth(c);
+    ASSERT_LT(x, window->GetClientSize().x);
+    guitest::Settle(500);  // two clicks in quick succession would make a double click
+    guitest::ClickAt(window, false, wxPoint(x, headerHeight / 2));
+    std::vector<std::uint32_t> order;
+    for (int r = 0; r < list.GetItemCount(); ++r) order.push_back(list.GetItemData(r));
+    EXPECT_EQ(order, click.order);
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+      for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(window->GetItemText(r, c).utf8_string(), list.GetItemText(r, c)) << r << "," << c;
+      }
+    }
+  }
+}
+
+}  // namespace

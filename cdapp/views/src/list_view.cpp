@@ -75,10 +75,7 @@ void CCDView::SetItemCheckState(CdCheckRows rows, marks::Mark mark, const std::s
 }
 
 int CCDView::RowOf(const std::string& name, std::uint32_t key) const {
-  for (int row = list_.FindItem(kNoRow, name); row != kNoRow; row = list_.FindItem(row, name)) {
-    if (list_.GetItemData(row) == key) return row;
-  }
-  return kNoRow;
+  return list_.FindItemWithData(kNoRow, name, key);
 }
 
 void CCDView::UncheckListItem(const std::string& name, std::uint32_t key) {
@@ -96,8 +93,9 @@ void CCDView::GreyListItem(const std::string& name, std::uint32_t key, CdGreyRow
 }
 
 void CCDView::FindListItem(const std::string& name, std::uint32_t key) {
-  for (int row = 0; row < list_.GetItemCount(); ++row) {
-    if (list_.GetItemData(row) == key && SameText(list_.GetItemText(row, kCdColName), name, app_.findMatchCase != 0)) {
+  // Rows equal in case are among those equal without regard to it, in the same order.
+  for (int row = RowOf(name, key); row != kNoRow; row = list_.FindItemWithData(row, name, key)) {
+    if (SameText(list_.GetItemText(row, kCdColName), name, app_.findMatchCase != 0)) {
       list_.EnsureVisible(row);
       list_.SetHotItem(row);
       return;

@@ -179,3 +179,25 @@ TEST_F(CdViews, DoubleClickAndEnterOpenFoldersOnly) {
 }
 
 }  // namespace
+
+// Recovery clears each saved file's row by name and key: the lookup costs the rows with that key,
+// not the folder, and finds the first row of the name (without regard to case) with the key.
+TEST_F(CdViews, RecoveryFindsEachRowByItsKey) {
+  constexpr std::uint32_t kFiles = 3000;
+  std::vector<Entry> entries;
+  for (std::uint32_t i = 0; i < kFiles; ++i) entries.push_back({1, "f" + std::to_string(i), 0, 100 + i, 1});
+  entries.push_back({1, "F7", 0, 50, 1});  // the same name under another key
+  Build(entries);
+  Show(0);
+  ASSERT_EQ(listControl.GetItemCount(), static_cast<int>(kFiles + 1));
+  list.SetItemCheckState(CdCheckRows::Every, marks::Mark::Marked, "", 0);
+  const std::size_t before = listControl.TextsCompared();
+  for (std::uint32_t i = 0; i < kFiles; ++i) list.UncheckListItem("f" + std::to_string(i), 100 + i);
+  EXPECT_LE(listControl.TextsCompared() - before, 2 * kFiles);
+  EXPECT_EQ(list.GetListCheckSummary(), controls::CheckSummary::Mixed);
+  const int other = listControl.FindItemWithData(controls::kNoRow, "f7", 50);
+  ASSERT_NE(other, controls::kNoRow);
+  EXPECT_EQ(listControl.GetStateImage(other), kListStateChecked);
+  list.GreyListItem("f7", 50, CdGreyRow::Grey);
+  EXPECT_EQ(listControl.GetStateImage(other), kListStatePartly);
+}

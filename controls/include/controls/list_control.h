@@ -1,11 +1,12 @@
 // The list-control operations the views are written against: columns, rows with texts, image,
-// item data and state image, selection, the hot row, lookup by text, the four view styles and the
-// hit test on the state icon. Implemented by a wxListCtrl adapter in the programs and by
-// MemoryListControl in tests.
+// item data and state image, selection, the hot row, lookup by text and by item data, reordering,
+// the four view styles and the hit test on the state icon. Implemented by a wxListCtrl adapter in
+// the programs and by MemoryListControl in tests.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "marks/mark.h"
 
@@ -97,6 +98,14 @@ class ListControl {
   // The first row after START (kNoRow: from the first row) whose column-0 text equals TEXT without
   // regard to ASCII case; kNoRow when there is none.
   virtual int FindItem(int start, const std::string& text) const = 0;
+  // The same among the rows whose item data is DATA, found through an index by item data: it costs
+  // the rows that carry DATA, not the whole list.
+  virtual int FindItemWithData(int start, const std::string& text, std::uint32_t data) const = 0;
+
+  // Puts the rows in a new order: row i becomes the row that was at ORDER[i], with its texts,
+  // image, item data, state image, selection and focus. ORDER holds every row once; any other
+  // ORDER changes nothing. The hot row stays at its index.
+  virtual void ReorderRows(const std::vector<int>& order) = 0;
 
   // Switching styles keeps every row, text, column and state.
   virtual void SetViewStyle(ListViewStyle style) = 0;
@@ -113,8 +122,7 @@ class ListControl {
 // ASCII case-insensitive comparison of the row lookup; negative, 0 or positive.
 int CompareListText(const std::string& a, const std::string& b);
 
-// Exchanges two rows in place: every column's text, the image, item data, state image, selection
-// and focus. The hot row stays where it is.
-void SwapRows(ListControl& list, int a, int b);
+// Whether ORDER holds each of the COUNT rows exactly once.
+bool IsRowOrder(const std::vector<int>& order, int count);
 
 }  // namespace controls

@@ -1,6 +1,7 @@
-// Sorting a list control's rows in place by one column, by text, by the number a text begins with
-// or by the moment a date text stands for: a quicksort that exchanges whole rows (SwapRows), used
-// by the list views of both programs.
+// Sorting a list control's rows by one column, by text, by the number a text begins with or by the
+// moment a date text stands for, used by the list views of both programs: a quicksort of the
+// column's keys with the rows' indices beside them, after which the list takes the new order at
+// once (ReorderRows). Rows are exchanged exactly where a quicksort of the rows themselves would.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/list_control.h"
+#include "controls/list_rows.h"
 
 namespace controls {
 
@@ -20,16 +21,16 @@ class MemoryListControl : public ListControl {
 
   int InsertItem(int row, const std::string& text, int image) override;
   void DeleteAllItems() override;
-  int GetItemCount() const override { return static_cast<int>(rows_.size()); }
+  int GetItemCount() const override { return rows_.Count(); }
 
-  void SetItemText(int row, int column, const std::string& text) override;
-  std::string GetItemText(int row, int column) const override;
-  void SetItemImage(int row, int image) override;
-  int GetItemImage(int row) const override;
-  void SetItemData(int row, std::uint32_t data) override;
-  std::uint32_t GetItemData(int row) const override;
-  void SetStateImage(int row, int state) override;
-  int GetStateImage(int row) const override;
+  void SetItemText(int row, int column, const std::string& text) override { rows_.SetText(row, column, text); }
+  std::string GetItemText(int row, int column) const override { return rows_.Text(row, column); }
+  void SetItemImage(int row, int image) override { rows_.SetImage(row, image); }
+  int GetItemImage(int row) const override { return rows_.Valid(row) ? rows_[row].image : 0; }
+  void SetItemData(int row, std::uint32_t data) override { rows_.SetData(row, data); }
+  std::uint32_t GetItemData(int row) const override { return rows_.Valid(row) ? rows_[row].data : 0; }
+  void SetStateImage(int row, int state) override { rows_.SetState(row, state); }
+  int GetStateImage(int row) const override { return rows_.Valid(row) ? rows_[row].state : kListStateNone; }
 
   void SetSelected(int row, bool selected) override;
   bool IsSelected(int row) const override;
@@ -37,13 +38,19 @@ class MemoryListControl : public ListControl {
   void SetFocused(int row) override;
   int GetFocused() const override { return focused_; }
 
-  void SetHotItem(int row) override { hot_ = Valid(row) ? row : kNoRow; }
+  void SetHotItem(int row) override { hot_ = rows_.Valid(row) ? row : kNoRow; }
   int GetHotItem() const override { return hot_; }
-  void EnsureVisible(int row) override { lastShown_ = Valid(row) ? row : lastShown_; }
+  void EnsureVisible(int row) override { lastShown_ = rows_.Valid(row) ? row : lastShown_; }
   // The row last scrolled into view, for tests of the views.
   int LastEnsuredVisible() const { return lastShown_; }
 
-  int FindItem(int start, const std::string& text) const override;
+  int FindItem(int start, const std::string& text) const override { return rows_.Find(start, text); }
+  int FindItemWithData(int start, const std::string& text, std::uint32_t data) const override {
+    return rows_.FindWithData(start, text, data);
+  }
+  void ReorderRows(const std::vector<int>& order) override;
+  // How many row texts the lookups have compared, for tests of what the views' lookups cost.
+  std::size_t TextsCompared() const { return rows_.TextsCompared(); }
 
   void SetViewStyle(ListViewStyle style) override { style_ = style; }
   ListViewStyle GetViewStyle() const override { return style_; }
@@ -59,17 +66,10 @@ class MemoryListControl : public ListControl {
     int width = 0;
     ListAlign align = ListAlign::Left;
   };
-  struct Row {
-    std::vector<std::string> texts;
-    int image = 0;
-    std::uint32_t data = 0;
-    int state = kListStateNone;
-    bool selected = false;
-  };
-  bool Valid(int row) const { return row >= 0 && row < static_cast<int>(rows_.size()); }
 
   std::vector<Column> columns_;
-  std::vector<Row> rows_;
+  ListRows rows_;
+  std::vector<char> selected_;  // by row
   int focused_ = kNoRow;
   int hot_ = kNoRow;
   int lastShown_ = kNoRow;

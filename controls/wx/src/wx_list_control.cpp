@@ -1,11 +1,12 @@
-// The list contract on wxListCtrl (the generic list on GTK): row texts as bytes beside the window,
-// pictures made of the check strip and the item icons.
+// The list contract on wxListCtrl (the generic list on GTK): the rows in the adapter's store, drawn
+// by the virtual list in the report style; pictures made of the check strip and the item icons.
 #include "controls/wx/wx_list_control.h"
 
 #include <wx/imaglist.h>
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "controls/wx/display_string.h"
 #include "controls/wx/state_images.h"
@@ -90,8 +91,37 @@ wxString Shown(const std::string& bytes) { return DisplayString(bytes); }
 
 }  // namespace
 
+// The window: in the report style a virtual list that asks the adapter for the rows it draws.
+class WxListControl::RowWindow : public wxListCtrl {
+ public:
+  RowWindow(const WxListControl* owner, wxWindow* parent, wxWindowID id, long style)
+      : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style), owner_(owner) {}
+  void Forget() { owner_ = nullptr; }
+
+ protected:
+  wxString OnGetItemText(long item, long column) const override {
+    if (owner_ == nullptr || item > INT_MAX || column > INT_MAX) return {};
+    return Shown(owner_->rows_.Text(static_cast<int>(item), static_cast<int>(column)));
+  }
+  int OnGetItemImage(long item) const override {
+    return owner_ != nullptr && item <= INT_MAX && owner_->rows_.Valid(static_cast<int>(item))
+               ? owner_->Picture(static_cast<int>(item))
+               : -1;
+  }
+  wxItemAttr* OnGetItemAttr(long item) const override {
+    if (owner_ == nullptr || item != owner_->hot_) return nullptr;
+    hot_.SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT).ChangeLightness(175));
+    return &hot_;
+  }
+
+ private:
+  const WxListControl* owner_;
+  mutable wxItemAttr hot_;
+};
+
 WxListControl::WxListControl(wxWindow* parent, wxWindowID id, ListViewStyle style) : style_(style) {
-  auto* list = new wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, StyleFlag(style));
+  const long virtualRows = style == ListViewStyle::Report ? wxLC_VIRTUAL : 0;
+  auto* list = new RowWindow(this, parent, id, StyleFlag(style) | virtualRows);
   window_ = list;
   SetIcons({}, {});
   header_.Attach(list, HeaderWindow());
@@ -99,7 +129,10 @@ WxListControl::WxListControl(wxWindow* parent, wxWindowID id, ListViewStyle styl
 
 WxListControl::~WxListControl() {
   header_.Attach(nullptr, nullptr);
-  if (wxListCtrl* w = window_.get()) w->Destroy();
+  if (wxListCtrl* w = window_.get()) {
+    static_cast<RowWindow*>(w)->Forget();
+    w->Destroy();
+  }
 }
 
 wxWindow* WxListControl::ItemWindow() const {
@@ -128,15 +161,27 @@ void WxListControl::SetIcons(const std::vector<wxBitmap>& small, const std::vect
   // Both lists hold icons_ pictures per state, so that one index serves every style.
   w->AssignImageList(MakePictures(small, kSmallIcon, icons_), wxIMAGE_LIST_SMALL);
   w->AssignImageList(MakePictures(large, kLargeIcon, icons_), wxIMAGE_LIST_NORMAL);
-  for (int row = 0; row < GetItemCount(); ++row) ShowPicture(row);
+  if (InReport()) {
+    w->Refresh();
+  } else {
+    for (int row = 0; row < GetItemCount(); ++row) ShowRow(row);
+  }
 }
 
-int WxListControl::Picture(const Row& r) const {
+int WxListControl::Picture(int row) const {
+  const ListRows::Row& r = rows_[row];
   const int state = std::clamp(r.state, 0, kStates - 1);
   return state * icons_ + std::clamp(r.image, 0, icons_ - 1);
 }
 
-void WxListControl::ShowPicture(int row) { window_->SetItemImage(row, Picture(rows_[row])); }
+void WxListControl::ShowRow(int row) {
+  if (InReport()) {
+    window_->RefreshItem(row);
+    return;
+  }
+  window_->SetItemText(row, Shown(rows_.Text(row, 0)));
+  window_->SetItemImage(row, Picture(row));
+}
 
 void WxListControl::InsertColumn(int column, const std::string& heading, int width, ListAlign align) {
   if (!window_) return;
@@ -173,14 +218,27 @@ void WxListControl::FitColumnToText(int column, const std::string& text) {
 int WxListControl::InsertItem(int row, const std::string& text, int image) {
   if (!window_) return kNoRow;
   const int at = std::clamp(row, 0, GetItemCount());
-  Row r;
-  r.texts.push_back(text);
-  r.image = image;
-  rows_.insert(rows_.begin() + at, r);
   // The hot row is an index; its highlight must not travel with the row pushed down.
   const int hot = hot_;
   if (hot != kNoRow) ShowHot(hot, false);
-  window_->InsertItem(at, Shown(text), Picture(rows_[at]));
+  if (InReport()) {
+    // The virtual list keeps its selection by index: the rows below the new one take theirs along.
+    const bool appended = at == GetItemCount();
+    std::vector<int> selected;
+    int focused = kNoRow;
+    if (!appended) {
+      selected = SelectedRows();
+      focused = GetFocused();
+      for (int& r : selected) r += r >= at ? 1 : 0;
+      if (focused >= at) ++focused;
+    }
+    rows_.Insert(at, text, image);
+    window_->SetItemCount(GetItemCount());
+    if (!appended) Reselect(selected, focused);
+  } else {
+    rows_.Insert(at, text, image);
+    window_->InsertItem(at, Shown(text), Picture(at));
+  }
   if (hot != kNoRow) ShowHot(hot, true);
   return at;
 }
@@ -188,43 +246,41 @@ int WxListControl::InsertItem(int row, const std::string& text, int image) {
 void WxListControl::DeleteAllItems() {
   if (!window_) return;
   window_->DeleteAllItems();
-  rows_.clear();
+  rows_.Clear();
   hot_ = kNoRow;
 }
 
 void WxListControl::SetItemText(int row, int column, const std::string& text) {
   if (!Valid(row) || column < 0) return;
-  auto& texts = rows_[row].texts;
-  if (static_cast<std::size_t>(column) >= texts.size()) texts.resize(column + 1);
-  texts[column] = text;
-  // Outside the report style the window holds column 0 only; the rest goes in on return.
-  if (column == 0 || (InReport() && column < window_->GetColumnCount())) window_->SetItem(row, column, Shown(text));
+  rows_.SetText(row, column, text);
+  // Outside the report style the window holds column 0 only.
+  if (InReport()) {
+    window_->RefreshItem(row);
+  } else if (column == 0) {
+    window_->SetItemText(row, Shown(text));
+  }
 }
 
-std::string WxListControl::GetItemText(int row, int column) const {
-  if (!Valid(row) || column < 0) return {};
-  const auto& texts = rows_[row].texts;
-  return static_cast<std::size_t>(column) < texts.size() ? texts[column] : std::string();
-}
+std::string WxListControl::GetItemText(int row, int column) const { return rows_.Text(row, column); }
 
 void WxListControl::SetItemImage(int row, int image) {
   if (!Valid(row)) return;
-  rows_[row].image = image;
-  ShowPicture(row);
+  rows_.SetImage(row, image);
+  ShowRow(row);
 }
 
 int WxListControl::GetItemImage(int row) const { return Valid(row) ? rows_[row].image : 0; }
 
 void WxListControl::SetItemData(int row, std::uint32_t data) {
-  if (Valid(row)) rows_[row].data = data;
+  if (Valid(row)) rows_.SetData(row, data);
 }
 
 std::uint32_t WxListControl::GetItemData(int row) const { return Valid(row) ? rows_[row].data : 0; }
 
 void WxListControl::SetStateImage(int row, int state) {
   if (!Valid(row) || rows_[row].state == state) return;
-  rows_[row].state = state;
-  ShowPicture(row);
+  rows_.SetState(row, state);
+  ShowRow(row);
 }
 
 int WxListControl::GetStateImage(int row) const { return Valid(row) ? rows_[row].state : kListStateNone; }
@@ -260,14 +316,19 @@ int WxListControl::GetFocused() const {
 
 void WxListControl::ShowHot(int row, bool on) {
   if (!Valid(row)) return;
+  if (InReport()) {
+    window_->RefreshItem(row);  // the virtual list asks for the row's colours as it draws it
+    return;
+  }
   wxColour hot = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT).ChangeLightness(175);
   window_->SetItemBackgroundColour(row, on ? hot : wxNullColour);
 }
 
 void WxListControl::SetHotItem(int row) {
   if (!window_) return;
-  if (hot_ != kNoRow) ShowHot(hot_, false);
+  const int old = hot_;
   hot_ = Valid(row) ? row : kNoRow;
+  if (old != kNoRow) ShowHot(old, false);
   if (hot_ != kNoRow) ShowHot(hot_, true);
 }
 
@@ -275,11 +336,35 @@ void WxListControl::EnsureVisible(int row) {
   if (Valid(row)) window_->EnsureVisible(row);
 }
 
-int WxListControl::FindItem(int start, const std::string& text) const {
-  for (int row = std::max(start + 1, 0); row < GetItemCount(); ++row) {
-    if (CompareListText(rows_[row].texts[0], text) == 0) return row;
+std::vector<int> WxListControl::SelectedRows() const {
+  std::vector<int> selected;
+  for (int row = GetNextSelected(kNoRow); row != kNoRow; row = GetNextSelected(row)) selected.push_back(row);
+  return selected;
+}
+
+void WxListControl::Reselect(const std::vector<int>& selected, int focused) {
+  if (GetItemCount() == 0) return;
+  window_->SetItemState(-1, 0, wxLIST_STATE_SELECTED);  // every row
+  for (int row : selected) SetSelected(row, true);
+  SetFocused(focused);
+}
+
+void WxListControl::ReorderRows(const std::vector<int>& order) {
+  if (!window_ || !IsRowOrder(order, GetItemCount())) return;
+  std::vector<int> to(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) to[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+  std::vector<int> selected = SelectedRows();
+  for (int& row : selected) row = to[static_cast<std::size_t>(row)];
+  const int focused = GetFocused();
+  rows_.Reorder(order);
+  if (InReport()) {
+    window_->Refresh();
+  } else {
+    for (int row = 0; row < GetItemCount(); ++row) ShowRow(row);
   }
-  return kNoRow;
+  Reselect(selected, focused == kNoRow ? kNoRow : to[static_cast<std::size_t>(focused)]);
+  // The hot row stays at its index, now showing another row.
+  if (hot_ != kNoRow) ShowHot(hot_, true);
 }
 
 void WxListControl::PushReport() {
@@ -289,19 +374,30 @@ void WxListControl::PushReport() {
       window_->InsertColumn(c, Shown(columns_[c].heading), Format(columns_[c].align), columns_[c].width);
     }
   }
-  for (int row = 0; row < GetItemCount(); ++row) {
-    const auto& texts = rows_[row].texts;
-    for (int c = 1; c < static_cast<int>(texts.size()) && c < GetColumnCount(); ++c) {
-      window_->SetItem(row, c, Shown(texts[c]));
-    }
-  }
+  window_->SetItemCount(GetItemCount());
+}
+
+void WxListControl::PushRows() {
+  for (int row = 0; row < GetItemCount(); ++row) window_->InsertItem(row, Shown(rows_.Text(row, 0)), Picture(row));
+  if (hot_ != kNoRow) ShowHot(hot_, true);
 }
 
 void WxListControl::SetViewStyle(ListViewStyle style) {
   if (!window_ || style == style_) return;
+  const std::vector<int> selected = SelectedRows();
+  const int focused = GetFocused();
+  // The toolkit draws a virtual list in the report style only: the window's own rows go before the
+  // style changes, and the store's come back in the form the new style takes.
+  window_->DeleteAllItems();
   style_ = style;
-  window_->SetSingleStyle(StyleFlag(style));
-  if (InReport()) PushReport();
+  const long kept = window_->GetWindowStyleFlag() & ~(wxLC_MASK_TYPE | wxLC_VIRTUAL);
+  window_->SetWindowStyleFlag(kept | StyleFlag(style) | (InReport() ? wxLC_VIRTUAL : 0));
+  if (InReport()) {
+    PushReport();
+  } else {
+    PushRows();
+  }
+  Reselect(selected, focused);
   header_.Attach(window_.get(), HeaderWindow());
   // The generic list lays its rows out again only when told that something changed: without it
   // every row of the new style sits at the first place, with no room for its name.
@@ -351,7 +447,7 @@ wxRect WxListControl::StateArea(int row) const {
 }
 
 ListHit WxListControl::HitTest(ListPoint point) const {
-  if (!window_ || rows_.empty()) return {};
+  if (!window_ || rows_.Count() == 0) return {};
   wxRect settle;
   window_->GetItemRect(0, settle);  // lays the rows out if they have changed since the last idle time
   int flags = 0;

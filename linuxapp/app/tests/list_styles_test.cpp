@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
+#include <memory>
 #include <set>
 
 #include "controls/wx/command_ids.h"
+#include "ext2engine/disk_access.h"
+#include "ext2engine/recovery.h"
 #include "linux_gui_support.h"
 #include "linuxcore/command_states.h"
 #include "real_input.h"
+#include "slow_device.h"
 
 using namespace ext2;
 using namespace ext2::core;
@@ -132,6 +138,162 @@ TEST_F(ListStyles, RefillingTheListUnsortedTakesTheArrowAway) {
   Pump();
   ASSERT_GT(list.GetItemCount(), 0);
   EXPECT_EQ(list.Header().GetSortColumn(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace guitest;
+using namespace ext2::testing;
+
+// Rows of seven column texts and their item data: equal names, names that differ only in case,
+// equal sizes and times, a size past 32 bits, dates whose day and year disagree.
+struct TableRow {
+  const char* texts[kColumnCount];
+  std::uint32_t data;
+};
+const TableRow kTable[] = {
+    {{"same", "File", "     10", "02-12-2003 10:00:00", "02-12-2003 10:00:00", "15-01-1999 00:00:00", "     21"}, 21},
+    {{"Photo", "Deleted File", "      9", "15-01-1999 00:00:00", "02-12-2003 10:00:00", "15-01-1999 00:00:00",
+      "     22"},
+     22},
+    {{"same", "Folder", "     10", "02-12-2003 10:00:00", "01-01-1970 00:00:00", "15-01-1999 00:00:00", "     23"}, 23},
+    {{"photo", "File", "4294967296", "02-12-2003 09:59:59", "02-12-2003 10:00:00", "29-02-2000 00:00:00", "      5"},
+     5},
+    {{"b", "File", "     10", "02-12-2003 10:00:00", "02-12-2003 10:00:00", "15-01-1999 00:00:00", "   1000"}, 1000},
+    {{"PHOTO", "Deleted Folder", "      0", "01-01-1970 00:00:00", "01-01-1970 00:00:00", "01-01-1970 00:00:00",
+      "     24"},
+     24},
+    {{"a", "File", "      9", "02-12-2003 10:00:00", "15-01-1999 00:00:00", "15-01-1999 00:00:00", "     25"}, 25},
+    {{"same", "File", "     10", "29-02-2000 00:00:00", "02-12-2003 10:00:00", "15-01-1999 00:00:00", "     26"}, 26},
+    {{"Same", "Folder", "      9", "02-12-2003 10:00:00", "02-12-2003 10:00:00", "02-12-2003 10:00:00", "     27"}, 27},
+    {{"c", "File", "     10", "02-12-2003 10:00:00", "02-12-2003 10:00:00", "15-01-1999 00:00:00", "      7"}, 7},
+};
+
+// Heading clicks in turn, each followed by the rows' data in the order the quicksort leaves them:
+// every click flips the direction, rows with equal keys are never exchanged, and rows whose names
+// differ only in case may be.
+struct Click {
+  int column;
+  std::vector<std::uint32_t> order;
+};
+const std::vector<Click> kClicks = {
+    {kColumnName, {25, 1000, 7, 24, 22, 5, 27, 21, 26, 23}},
+    {kColumnName, {26, 27, 21, 23, 5, 24, 22, 7, 1000, 25}},
+    {kColumnSize, {24, 22, 25, 27, 21, 23, 26, 7, 1000, 5}},
+    {kColumnSize, {5, 1000, 7, 26, 21, 23, 27, 25, 22, 24}},
+    {kColumnType, {22, 24, 7, 26, 21, 5, 1000, 25, 27, 23}},
+    {kColumnModified, {23, 27, 7, 1000, 21, 25, 5, 26, 22, 24}},
+    {kColumnCreated, {23, 24, 25, 1000, 21, 7, 5, 26, 22, 27}},
+    {kColumnAccessed, {27, 5, 22, 25, 21, 7, 1000, 26, 23, 24}},
+    {kColumnFileId, {5, 7, 21, 22, 23, 24, 25, 26, 27, 1000}},
+    {kColumnFileId, {1000, 27, 26, 25, 24, 23, 22, 21, 7, 5}},
+    {kColumnName, {25, 1000, 7, 22, 5, 24, 21, 27, 26, 23}},
+};
+
+// Real clicks on the headings sort a table of ties in the window in the quicksort's order, and the
+// window shows each row's texts where the row went.
+TEST_F(ListStyles, HeadingClicksSortATableOfTiesInTheQuicksortsOrder) {
+  OpenDrive(0);
+  frame->SetSize(1100, 700);
+  Pump();
+  auto& list = dynamic_cast<controls::WxListControl&>(frame->ListView()->List());
+  wxListCtrl* window = list.Window();
+  list.DeleteAllItems();
+  for (const TableRow& r : kTable) {
+    const int row = list.InsertItem(list.GetItemCount(), r.texts[0], 1);
+    for (int c = 1; c < kColumnCount; ++c) list.SetItemText(row, c, r.texts[c]);
+    list.SetItemData(row, r.data);
+    list.SetStateImage(row, controls::kListStateUnchecked);
+  }
+  App().sortToggle = 0;  // as after a fill: the next click sorts ascending
+  const int headerHeight = list.ItemWindow()->GetPosition().y;
+  ASSERT_GT(headerHeight, 4);
+  for (const Click& click : kClicks) {
+    SCOPED_TRACE(click.column);
+    int x = window->GetColumnWidth(click.column) / 2;
+    for (int c = 0; c < click.column; ++c) x += window->GetColumnWidth(c);
+    ASSERT_LT(x, window->GetClientSize().x);
+    Settle(500);  // two clicks in quick succession would make a double click
+    ClickAt(window, false, wxPoint(x, headerHeight / 2));
+    std::vector<std::uint32_t> order;
+    for (int r = 0; r < list.GetItemCount(); ++r) order.push_back(list.GetItemData(r));
+    EXPECT_EQ(order, click.order);
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+      for (int c = 0; c < kColumnCount; ++c) {
+        EXPECT_EQ(window->GetItemText(r, c).utf8_string(), list.GetItemText(r, c)) << r << "," << c;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace guitest;
+using namespace ext2::testing;
+
+// Disk images whose every read takes a while.
+class SlowReads : public DiskSource {
+ public:
+  explicit SlowReads(std::shared_ptr<DiskSource> disks) : disks_(std::move(disks)) {}
+  std::unique_ptr<platform::SectorDevice> Open(unsigned index) override {
+    auto device = disks_->Open(index);
+    if (!device) return nullptr;
+    return std::make_unique<SlowDevice>(std::move(device), std::chrono::milliseconds(15));
+  }
+  std::string PathOf(unsigned index) override { return disks_->PathOf(index); }
+
+ private:
+  std::shared_ptr<DiskSource> disks_;
+};
+
+// Recover Selected, the longest of the list's commands on a big folder, leaves the window alive:
+// while it clears the marks of the rows shown, the list paints them and a real click on a row's
+// name selects that row.
+TEST_F(ListStyles, TheListPaintsAndTakesAClickWhileRecoverSelectedRuns) {
+  OpenDrive(0);
+  ASSERT_TRUE(frame->LeftView()->SelectEntry(kRootInode));
+  Pump();
+  auto& list = dynamic_cast<controls::WxListControl&>(frame->ListView()->List());
+  ASSERT_GE(list.GetItemCount(), 3);
+  frame->SelectAll();
+  Pump();
+  const int row = list.GetItemCount() - 1;
+  ASSERT_FALSE(list.IsSelected(row));
+  wxRect label;
+  ASSERT_TRUE(list.Window()->GetItemRect(row, label, wxLIST_RECT_LABEL));
+  label.Offset(-list.ItemWindow()->GetPosition());  // into the rows' window
+  // The pointer waits over the row's name; the click comes once the recovery runs.
+  PointAt(list.ItemWindow(), wxPoint(label.x + 4, label.y + label.height / 2));
+  SetDiskSource(std::make_shared<SlowReads>(PathListDiskSource({QV_SAMPLE_DISK})));
+  int paints = 0, paintsWhileRecovering = 0, looks = 0;
+  bool clicked = false, selectedWhileRecovering = false;
+  list.ItemWindow()->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+    ++paints;
+    e.Skip();
+  });
+  wxTimer look;
+  look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (!App().recovering) return;
+    ++looks;
+    paintsWhileRecovering = paints;
+    selectedWhileRecovering |= list.IsSelected(row);
+    if (!clicked) {
+      paints = 0;
+      clicked = true;
+      wxUIActionSimulator().MouseClick();
+    }
+  });
+  look.Start(40);
+  wxTEST_DIALOG(frame->Recover(kRecoverMarked, dest.string()), wxExpectDismissableModal<wxDialog>(wxID_OK));
+  look.Stop();
+  ASSERT_GE(looks, 3) << "the recovery was too short to look at";
+  EXPECT_GT(paintsWhileRecovering, 0) << "the list did not paint during the recovery";
+  EXPECT_TRUE(selectedWhileRecovering) << "the click was not taken during the recovery";
+  EXPECT_EQ(list.GetStateImage(row), controls::kListStateUnchecked);
 }
 
 }  // namespace

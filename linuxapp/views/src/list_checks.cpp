@@ -10,8 +10,6 @@ using namespace ext2::core;
 
 using controls::kNoRow;
 
-namespace {}  // namespace
-
 void CQuarvelVelnoraView::SetItemCheckState(CheckRows mode, marks::Mark mark, const std::string& name) {
   const int state = controls::ListStateOf(mark);
   if (mode == CheckRows::All) {
@@ -28,8 +26,9 @@ void CQuarvelVelnoraView::SetItemCheckState(CheckRows mode, marks::Mark mark, co
 
 void CQuarvelVelnoraView::UpdateItemCheck(const std::string& name, std::uint32_t inode, std::uintptr_t /*treeItem*/,
                                           Uncheck how) {
-  for (int row = list_.FindItem(kNoRow, name); row != kNoRow; row = list_.FindItem(row, name)) {
-    if (list_.GetItemData(row) != inode || list_.GetItemText(row, kColumnName) != name) continue;
+  for (int row = list_.FindItemWithData(kNoRow, name, inode); row != kNoRow;
+       row = list_.FindItemWithData(row, name, inode)) {
+    if (list_.GetItemText(row, kColumnName) != name) continue;
     const int state = list_.GetStateImage(row);
     if (state == controls::kListStateChecked || state == controls::kListStatePartly) {
       list_.SetStateImage(row, how == Uncheck::Partly ? controls::kListStatePartly : controls::kListStateUnchecked);

@@ -74,10 +74,10 @@ void CQuarvelVelnoraView::ClearListView() {
 
 bool CQuarvelVelnoraView::SelectItemByNameAndId(const std::string& name, std::uint32_t inode) {
   const bool matchCase = app_.findMatchCase == 1;
-  for (int row = 0; row < list_.GetItemCount(); ++row) {
-    const std::string text = list_.GetItemText(row, kColumnName);
-    const bool same = matchCase ? text == name : controls::CompareListText(text, name) == 0;
-    if (!same || list_.GetItemData(row) != inode) continue;
+  // Rows equal in case are among those equal without regard to it, in the same order.
+  for (int row = list_.FindItemWithData(kNoRow, name, inode); row != kNoRow;
+       row = list_.FindItemWithData(row, name, inode)) {
+    if (matchCase && list_.GetItemText(row, kColumnName) != name) continue;
     list_.EnsureVisible(row);
     list_.SetHotItem(row);
     return true;

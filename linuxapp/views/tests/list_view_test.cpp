@@ -288,3 +288,29 @@ TEST(ListView, DoubleClickAndEnterOpenFolderRowsOnly) {
 }
 
 }  // namespace
+
+// Recovery clears each saved file's row by name and inode: the lookup costs the rows with that
+// inode, not the folder, and still finds the first row of the name that carries the inode.
+TEST(ListView, RecoveryFindsEachRowByItsInode) {
+  ViewsFixture t;
+  constexpr std::uint32_t kFiles = 3000;
+  for (std::uint32_t i = 0; i < kFiles; ++i) t.Add(File(100 + i, 2), "f" + std::to_string(i));
+  // A hard link shown twice under names that differ only in case, and a name shown twice.
+  t.Add(File(50, 2), "Link");
+  t.Add(File(50, 2), "LINK");
+  t.Add(File(51, 2), "f7");
+  t.view.ExpandAndSelect(false);
+  t.listView.SetItemCheckState(CheckRows::All, marks::Mark::Marked, "");
+  const std::size_t before = t.list.TextsCompared();
+  for (std::uint32_t i = 0; i < kFiles; ++i) {
+    t.listView.UpdateItemCheck("f" + std::to_string(i), 100 + i, 0, Uncheck::Fully);
+  }
+  EXPECT_LE(t.list.TextsCompared() - before, 2 * kFiles);
+  EXPECT_EQ(t.RowState("f2999"), kListStateUnchecked);
+  EXPECT_EQ(t.list.GetStateImage(kFiles + 2), kListStateChecked);  // the other "f7"
+  t.listView.UpdateItemCheck("LINK", 50, 0, Uncheck::Partly);
+  EXPECT_EQ(t.RowState("Link"), kListStateChecked);
+  EXPECT_EQ(t.RowState("LINK"), kListStatePartly);
+  t.listView.UpdateItemCheck("f7", 51, 0, Uncheck::Fully);
+  EXPECT_EQ(t.list.GetStateImage(kFiles + 2), kListStateUnchecked);
+}

@@ -1,6 +1,9 @@
-// The list contract on a wxListCtrl in any of its four styles. Row texts are kept as bytes beside
-// the window; each row's picture is its state image (the check strip) and its icon side by side,
-// so that every style shows both and the state icon can be hit-tested. The header is painted by a
+// The list contract on a wxListCtrl in any of its four styles. The rows are kept once, as bytes, in
+// the adapter's row store; in the report style the window is the toolkit's virtual list and draws
+// the rows in view from the store, so that filling, sorting and marking cost no work of the
+// window's per row. The other styles, which the toolkit draws only from rows of its own, are filled
+// from the store when chosen. Each row's picture is its state image (the check strip) and its icon
+// side by side, so that every style shows both and the state icon can be hit-tested. The header is painted by a
 // CSortHeaderCtrl. The adapter owns its window and destroys it unless the window's parent has
 // done so first.
 #pragma once
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "controls/list_control.h"
+#include "controls/list_rows.h"
 #include "controls/wx/sort_header_ctrl.h"
 
 namespace controls {
@@ -43,7 +47,7 @@ class WxListControl : public ListControl {
 
   int InsertItem(int row, const std::string& text, int image) override;
   void DeleteAllItems() override;
-  int GetItemCount() const override { return static_cast<int>(rows_.size()); }
+  int GetItemCount() const override { return rows_.Count(); }
 
   void SetItemText(int row, int column, const std::string& text) override;
   std::string GetItemText(int row, int column) const override;
@@ -64,7 +68,11 @@ class WxListControl : public ListControl {
   int GetHotItem() const override { return hot_; }
   void EnsureVisible(int row) override;
 
-  int FindItem(int start, const std::string& text) const override;
+  int FindItem(int start, const std::string& text) const override { return rows_.Find(start, text); }
+  int FindItemWithData(int start, const std::string& text, std::uint32_t data) const override {
+    return rows_.FindWithData(start, text, data);
+  }
+  void ReorderRows(const std::vector<int>& order) override;
 
   void SetViewStyle(ListViewStyle style) override;
   ListViewStyle GetViewStyle() const override { return style_; }
@@ -75,25 +83,26 @@ class WxListControl : public ListControl {
   bool GetStateIconRect(int row, ListRect& rect) const override;
 
  private:
+  class RowWindow;
   struct Column {
     std::string heading;
     int width = 0;
     ListAlign align = ListAlign::Left;
   };
-  struct Row {
-    std::vector<std::string> texts;
-    int image = 0;
-    std::uint32_t data = 0;
-    int state = kListStateNone;
-  };
-  bool Valid(int row) const { return window_ && row >= 0 && row < static_cast<int>(rows_.size()); }
+  bool Valid(int row) const { return window_ && rows_.Valid(row); }
   bool InReport() const { return style_ == ListViewStyle::Report; }
   // The picture index of a row: its state and its icon.
-  int Picture(const Row& r) const;
-  void ShowPicture(int row);
+  int Picture(int row) const;
+  // Shows a changed row: the virtual list draws it again, the other styles get its name and picture.
+  void ShowRow(int row);
   void ShowHot(int row, bool on);
-  // Puts the columns and every row's texts into the window again (on entering the report style).
+  // The selected rows and the focused one, and putting them back (the rows' indices as given).
+  std::vector<int> SelectedRows() const;
+  void Reselect(const std::vector<int>& selected, int focused);
+  // Puts the columns into the window again and makes it the virtual list of every row (on entering
+  // the report style), or gives the window a row of its own for each row (the other styles).
   void PushReport();
+  void PushRows();
   wxWindow* HeaderWindow() const;
   // The state icon's place within a row's picture.
   wxRect StateArea(int row) const;
@@ -101,7 +110,7 @@ class WxListControl : public ListControl {
   wxWeakRef<wxListCtrl> window_;
   CSortHeaderCtrl header_;
   std::vector<Column> columns_;
-  std::vector<Row> rows_;
+  ListRows rows_;
   int icons_ = 1;  // icons per state in the picture lists
   int hot_ = kNoRow;
   ListViewStyle style_;
