@@ -24,6 +24,7 @@ class WxTreeControl::TreeWindow : public wxTreeCtrl {
 struct WxTreeControl::Data : public wxTreeItemData {
   explicit Data(std::string t) : text(std::move(t)) {}
   std::string text;
+  Data* next = nullptr;  // the next sibling's, kept here: the window finds it by a search of the siblings
   std::uint32_t value = 0;
   int state = kStateNone;
   bool statePending = false;  // set while the tree is frozen, not yet given to the window
@@ -77,14 +78,17 @@ TreeItem WxTreeControl::InsertSorted(TreeItem parent, const std::string& text, i
   const wxTreeItemId holder = Holder(parent);
   // After the last sibling that is not greater, found by binary search over the holder's
   // children in order: log n comparisons per insert, whatever order the entries arrive in.
-  std::vector<const Data*>& order = children_[holder.GetID()];
+  std::vector<Data*>& order = children_[holder.GetID()];
   const auto at = std::upper_bound(order.begin(), order.end(), text,
                                    [](const std::string& t, const Data* c) { return CompareTreeText(t, c->text) < 0; });
   const auto pos = static_cast<std::size_t>(at - order.begin());
   const wxString shown = DisplayString(text);
   auto* data = new Data(text);
+  data->next = at != order.end() ? *at : nullptr;
+  if (pos > 0) order[pos - 1]->next = data;
   order.insert(at, data);
   const wxTreeItemId id = tree_->InsertItem(holder, pos, shown, image, selectedImage, data);
+  data->SetId(id);
   return ToItem(id);
 }
 
@@ -192,8 +196,8 @@ TreeItem WxTreeControl::GetChild(TreeItem item) const {
 
 TreeItem WxTreeControl::GetNext(TreeItem item) const {
   if (!window_ || item == kNoItem) return kNoItem;
-  const wxTreeItemId n = tree_->GetNextSibling(ToId(item));
-  return n.IsOk() ? ToItem(n) : kNoItem;
+  const Data* d = DataOf(item);
+  return d != nullptr && d->next != nullptr ? ToItem(d->next->GetId()) : kNoItem;
 }
 
 void WxTreeControl::Expand(TreeItem item) {

@@ -80,8 +80,8 @@ class WxTreeControl : public TreeControl {
   TreeWindow* tree_ = nullptr;  // the same window, with its layout call
   wxTreeItemId hiddenRoot_;
   // Each holder's children in order (the hidden root's for top-level items), for the binary
-  // search of InsertSorted; cleared with the items.
-  std::unordered_map<void*, std::vector<const Data*>> children_;
+  // search of InsertSorted and the sibling links; cleared with the items.
+  std::unordered_map<void*, std::vector<Data*>> children_;
   // The caret item as the contract sees it. The generic tree moves its own selection off an item
   // whose parent collapses and settles it at idle time, with a notice that updates this.
   TreeItem selected_ = kNoItem;
