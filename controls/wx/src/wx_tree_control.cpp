@@ -18,6 +18,7 @@ class WxTreeControl::TreeWindow : public wxTreeCtrl {
   void Settle() {
     if (m_dirty) CalculatePositions();
   }
+  bool IsDirty() const { return m_dirty; }
 };
 
 // What the tree keeps with each item: its text as bytes and the caller's item data.
@@ -27,7 +28,7 @@ struct WxTreeControl::Data : public wxTreeItemData {
   Data* next = nullptr;  // the next sibling's, kept here: the window finds it by a search of the siblings
   std::uint32_t value = 0;
   int state = kStateNone;
-  bool statePending = false;  // set while the tree is frozen, not yet given to the window
+  bool statePending = false;  // not yet given to the window
 };
 
 namespace {
@@ -40,13 +41,13 @@ WxTreeControl::WxTreeControl(wxWindow* parent, wxWindowID id, long style) {
   tree_->AssignStateImageList(NewStateImageList());
   hiddenRoot_ = tree_->AddRoot(wxString());
   tree_->Bind(wxEVT_TREE_SEL_CHANGED, &WxTreeControl::OnSelChanged, this);
-  tree_->Bind(wxEVT_TREE_ITEM_EXPANDING, &WxTreeControl::OnExpanding, this);
+  tree_->Bind(wxEVT_PAINT, &WxTreeControl::OnPaint, this);
 }
 
 WxTreeControl::~WxTreeControl() {
   if (wxTreeCtrl* w = window_.get()) {
     w->Unbind(wxEVT_TREE_SEL_CHANGED, &WxTreeControl::OnSelChanged, this);
-    w->Unbind(wxEVT_TREE_ITEM_EXPANDING, &WxTreeControl::OnExpanding, this);
+    w->Unbind(wxEVT_PAINT, &WxTreeControl::OnPaint, this);
     w->Destroy();
   }
 }
@@ -98,6 +99,7 @@ void WxTreeControl::DeleteAll() {
   quiet_ = true;
   tree_->DeleteChildren(hiddenRoot_);
   children_.clear();
+  pending_ = 0;
   quiet_ = false;
   selected_ = kNoItem;
   if (hadSelection) NotifySelection(kNoItem);
@@ -123,11 +125,15 @@ void WxTreeControl::SetStateImage(TreeItem item, int state) {
   Data* d = DataOf(item);
   if (d == nullptr) return;
   // The strip's index 0 is the blank image; state 0 shows no state image at all.
-  d->state = WxState(state) > 0 ? state : kStateNone;
-  d->statePending = frozen_;
-  // The window measures the item's text whenever its state changes: while frozen, the state waits
-  // until the item is shown.
-  if (!frozen_) tree_->SetItemState(ToId(item), WxState(state));
+  const int ours = WxState(state) > 0 ? state : kStateNone;
+  if (ours == d->state) return;
+  d->state = ours;
+  // The window measures the item's text and refreshes its line whenever its state changes: the
+  // state waits in the item until its row comes into view.
+  if (!d->statePending) {
+    d->statePending = true;
+    ++pending_;
+  }
 }
 
 int WxTreeControl::GetStateImage(TreeItem item) const {
@@ -139,31 +145,64 @@ void WxTreeControl::GiveState(const wxTreeItemId& id) const {
   auto* d = static_cast<Data*>(tree_->GetItemData(id));
   if (d == nullptr || !d->statePending) return;
   d->statePending = false;
-  tree_->SetItemState(id, WxState(d->state));
+  --pending_;
+  if (tree_->GetItemState(id) != WxState(d->state)) tree_->SetItemState(id, WxState(d->state));
 }
 
-void WxTreeControl::GiveShownStates() const {
-  std::vector<wxTreeItemId> open{hiddenRoot_};
-  while (!open.empty()) {
-    const wxTreeItemId parent = open.back();
-    open.pop_back();
+void WxTreeControl::GiveVisibleStates() const {
+  if (pending_ == 0) return;
+  tree_->Settle();
+  const int height = tree_->GetClientSize().y;
+  auto top = [this](const Data* d) {
+    wxRect r;
+    return tree_->GetBoundingRect(d->GetId(), r) ? r.y : 0;
+  };
+  auto above = [&](const Data* d) {
+    wxRect r;
+    return tree_->GetBoundingRect(d->GetId(), r) && r.y + r.height <= 0;
+  };
+  // The first row in view: among each level's siblings (in order down the window) the last that
+  // starts above the window's top, then into its children while it is open.
+  const Data* first = nullptr;
+  for (wxTreeItemId holder = hiddenRoot_;;) {
+    const auto it = children_.find(holder.GetID());
+    if (it == children_.end() || it->second.empty()) break;
+    const std::vector<Data*>& order = it->second;
+    const auto at = std::partition_point(order.begin(), order.end(), [&](const Data* d) { return top(d) <= 0; });
+    if (at == order.begin()) {
+      if (first == nullptr || above(first)) first = order.front();
+      break;
+    }
+    first = *(at - 1);
+    if (!tree_->IsExpanded(first->GetId())) break;
+    holder = first->GetId();
+  }
+  if (first != nullptr && above(first)) first = Following(first);
+  // Then row after row, in the window's order, until the rows leave the window.
+  for (const Data* d = first; d != nullptr && top(d) < height; d = Following(d)) GiveState(d->GetId());
+}
+
+const WxTreeControl::Data* WxTreeControl::Following(const Data* d) const {
+  const wxTreeItemId id = d->GetId();
+  if (tree_->IsExpanded(id)) {
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = tree_->GetFirstChild(parent, cookie); c.IsOk(); c = tree_->GetNextChild(parent, cookie)) {
-      GiveState(c);
-      if (tree_->IsExpanded(c)) open.push_back(c);
+    if (const wxTreeItemId c = tree_->GetFirstChild(id, cookie); c.IsOk()) {
+      return static_cast<const Data*>(tree_->GetItemData(c));
     }
   }
+  for (const Data* at = d; at != nullptr;) {
+    if (at->next != nullptr) return at->next;
+    const wxTreeItemId p = tree_->GetItemParent(at->GetId());
+    at = p.IsOk() && p != hiddenRoot_ ? static_cast<const Data*>(tree_->GetItemData(p)) : nullptr;
+  }
+  return nullptr;
 }
 
-void WxTreeControl::OnExpanding(wxTreeEvent& event) {
+void WxTreeControl::OnPaint(wxPaintEvent& event) {
   event.Skip();
-  // While frozen nothing is shown; Thaw gives the states of what is shown then.
-  if (!window_ || frozen_ || !event.GetItem().IsOk()) return;
-  wxTreeItemIdValue cookie;
-  for (wxTreeItemId c = tree_->GetFirstChild(event.GetItem(), cookie); c.IsOk();
-       c = tree_->GetNextChild(event.GetItem(), cookie)) {
-    GiveState(c);
-  }
+  // Before the window draws its rows; while it waits to lay itself out, its places are stale and
+  // the layout brings another paint.
+  if (!tree_->IsDirty()) GiveVisibleStates();
 }
 
 void WxTreeControl::Freeze() {
@@ -175,7 +214,6 @@ void WxTreeControl::Freeze() {
 void WxTreeControl::Thaw() {
   if (!window_ || !frozen_) return;
   frozen_ = false;
-  GiveShownStates();
   tree_->Thaw();
 }
 
@@ -231,7 +269,7 @@ TreeItem WxTreeControl::GetSelection() const { return window_ ? selected_ : kNoI
 
 TreeHit WxTreeControl::HitTest(TreePoint point) const {
   if (!window_) return {};
-  if (frozen_) GiveShownStates();
+  GiveVisibleStates();
   tree_->Settle();
   int flags = 0;
   const wxTreeItemId id = tree_->HitTest(wxPoint(point.x, point.y), flags);
@@ -257,13 +295,13 @@ TreeHit WxTreeControl::HitTest(TreePoint point) const {
 
 bool WxTreeControl::GetStateIconRect(TreeItem item, TreeRect& rect) const {
   if (!window_ || item == kNoItem || GetStateImage(item) == kStateNone) return false;
-  if (frozen_) GiveShownStates();
   tree_->Settle();
   const wxTreeItemId id = ToId(item);
   // Shown means every ancestor is open; the generic tree keeps stale places for hidden items.
   for (wxTreeItemId p = tree_->GetItemParent(id); p.IsOk() && p != hiddenRoot_; p = tree_->GetItemParent(p)) {
     if (!tree_->IsExpanded(p)) return false;
   }
+  GiveState(id);  // the label's place follows whether the window shows a state image
   wxRect label;
   if (!tree_->GetBoundingRect(id, label, true)) return false;
   // The state icon comes first, then the item's image, then the label.
