@@ -134,6 +134,16 @@ void WxTreeControl::SetStateImage(TreeItem item, int state) {
     d->statePending = true;
     ++pending_;
   }
+  RefreshRow(ToId(item));
+}
+
+void WxTreeControl::RefreshRow(const wxTreeItemId& id) const {
+  // A thaw and a new layout paint the whole window anyway.
+  if (frozen_ || tree_->IsDirty()) return;
+  wxRect row;
+  if (!tree_->GetBoundingRect(id, row)) return;
+  if (row.GetBottom() < 0 || row.y >= tree_->GetClientSize().y) return;
+  tree_->RefreshRect(row);
 }
 
 int WxTreeControl::GetStateImage(TreeItem item) const {

@@ -150,9 +150,17 @@ TEST(WxAdapters, TreeGivesStateImagesToTheRowsInView) {
   tree.Expand(a);
   guitest::Pump(100);
   EXPECT_EQ(shown(b), controls::kStateUnchecked);
-  // A state set later reaches the window at the next paint.
+  // A state set later brings a paint of its row, which gives it to the window.
+  int paints = 0;
+  window.Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+    ++paints;
+    event.Skip();
+  });
+  guitest::Pump(200);  // every paint the layout brought is done
+  paints = 0;
   tree.SetStateImage(b, controls::kStatePartly);
   guitest::Pump(100);
+  EXPECT_GT(paints, 0);
   EXPECT_EQ(shown(b), controls::kStatePartly);
   // Scrolled into view, the last row gets its state, and its box is where a click finds it.
   window.EnsureVisible(controls::WxTreeControl::ToId(many.back()));

@@ -75,6 +75,9 @@ class WxTreeControl : public TreeControl {
   // whether the folder holds ten items or a hundred thousand.
   void GiveState(const wxTreeItemId& id) const;
   void GiveVisibleStates() const;
+  // Asks for a paint of ID's row when it is in view (an item under a closed folder keeps a stale
+  // place: at worst a row is painted again for nothing).
+  void RefreshRow(const wxTreeItemId& id) const;
   // The item in the row below D's, if any.
   const Data* Following(const Data* d) const;
 
