@@ -25,7 +25,7 @@ class WxTreeControl::TreeWindow : public wxTreeCtrl {
 struct WxTreeControl::Data : public wxTreeItemData {
   explicit Data(std::string t) : text(std::move(t)) {}
   std::string text;
-  Data* next = nullptr;  // the next sibling's, kept here: the window finds it by a search of the siblings
+  Data* next = nullptr;  // the next sibling, linked here: the window would search the siblings for it
   std::uint32_t value = 0;
   int state = kStateNone;
   bool statePending = false;  // not yet given to the window
