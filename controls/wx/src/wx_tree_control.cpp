@@ -18,15 +18,17 @@ class WxTreeControl::TreeWindow : public wxTreeCtrl {
   void Settle() {
     if (m_dirty) CalculatePositions();
   }
+  bool IsDirty() const { return m_dirty; }
 };
 
 // What the tree keeps with each item: its text as bytes and the caller's item data.
 struct WxTreeControl::Data : public wxTreeItemData {
   explicit Data(std::string t) : text(std::move(t)) {}
   std::string text;
+  Data* next = nullptr;  // the next sibling, linked here: the window would search the siblings for it
   std::uint32_t value = 0;
   int state = kStateNone;
-  bool statePending = false;  // set while the tree is frozen, not yet given to the window
+  bool statePending = false;  // not yet given to the window
 };
 
 namespace {
@@ -39,13 +41,13 @@ WxTreeControl::WxTreeControl(wxWindow* parent, wxWindowID id, long style) {
   tree_->AssignStateImageList(NewStateImageList());
   hiddenRoot_ = tree_->AddRoot(wxString());
   tree_->Bind(wxEVT_TREE_SEL_CHANGED, &WxTreeControl::OnSelChanged, this);
-  tree_->Bind(wxEVT_TREE_ITEM_EXPANDING, &WxTreeControl::OnExpanding, this);
+  tree_->Bind(wxEVT_PAINT, &WxTreeControl::OnPaint, this);
 }
 
 WxTreeControl::~WxTreeControl() {
   if (wxTreeCtrl* w = window_.get()) {
     w->Unbind(wxEVT_TREE_SEL_CHANGED, &WxTreeControl::OnSelChanged, this);
-    w->Unbind(wxEVT_TREE_ITEM_EXPANDING, &WxTreeControl::OnExpanding, this);
+    w->Unbind(wxEVT_PAINT, &WxTreeControl::OnPaint, this);
     w->Destroy();
   }
 }
@@ -77,14 +79,17 @@ TreeItem WxTreeControl::InsertSorted(TreeItem parent, const std::string& text, i
   const wxTreeItemId holder = Holder(parent);
   // After the last sibling that is not greater, found by binary search over the holder's
   // children in order: log n comparisons per insert, whatever order the entries arrive in.
-  std::vector<const Data*>& order = children_[holder.GetID()];
+  std::vector<Data*>& order = children_[holder.GetID()];
   const auto at = std::upper_bound(order.begin(), order.end(), text,
                                    [](const std::string& t, const Data* c) { return CompareTreeText(t, c->text) < 0; });
   const auto pos = static_cast<std::size_t>(at - order.begin());
   const wxString shown = DisplayString(text);
   auto* data = new Data(text);
+  data->next = at != order.end() ? *at : nullptr;
+  if (pos > 0) order[pos - 1]->next = data;
   order.insert(at, data);
   const wxTreeItemId id = tree_->InsertItem(holder, pos, shown, image, selectedImage, data);
+  data->SetId(id);
   return ToItem(id);
 }
 
@@ -94,6 +99,7 @@ void WxTreeControl::DeleteAll() {
   quiet_ = true;
   tree_->DeleteChildren(hiddenRoot_);
   children_.clear();
+  pending_ = 0;
   quiet_ = false;
   selected_ = kNoItem;
   if (hadSelection) NotifySelection(kNoItem);
@@ -119,11 +125,25 @@ void WxTreeControl::SetStateImage(TreeItem item, int state) {
   Data* d = DataOf(item);
   if (d == nullptr) return;
   // The strip's index 0 is the blank image; state 0 shows no state image at all.
-  d->state = WxState(state) > 0 ? state : kStateNone;
-  d->statePending = frozen_;
-  // The window measures the item's text whenever its state changes: while frozen, the state waits
-  // until the item is shown.
-  if (!frozen_) tree_->SetItemState(ToId(item), WxState(state));
+  const int ours = WxState(state) > 0 ? state : kStateNone;
+  if (ours == d->state) return;
+  d->state = ours;
+  // The window measures the item's text and refreshes its line whenever its state changes: the
+  // state waits in the item until its row comes into view.
+  if (!d->statePending) {
+    d->statePending = true;
+    ++pending_;
+  }
+  RefreshRow(ToId(item));
+}
+
+void WxTreeControl::RefreshRow(const wxTreeItemId& id) const {
+  // A thaw and a new layout paint the whole window anyway.
+  if (frozen_ || tree_->IsDirty()) return;
+  wxRect row;
+  if (!tree_->GetBoundingRect(id, row)) return;
+  if (row.GetBottom() < 0 || row.y >= tree_->GetClientSize().y) return;
+  tree_->RefreshRect(row);
 }
 
 int WxTreeControl::GetStateImage(TreeItem item) const {
@@ -135,31 +155,64 @@ void WxTreeControl::GiveState(const wxTreeItemId& id) const {
   auto* d = static_cast<Data*>(tree_->GetItemData(id));
   if (d == nullptr || !d->statePending) return;
   d->statePending = false;
-  tree_->SetItemState(id, WxState(d->state));
+  --pending_;
+  if (tree_->GetItemState(id) != WxState(d->state)) tree_->SetItemState(id, WxState(d->state));
 }
 
-void WxTreeControl::GiveShownStates() const {
-  std::vector<wxTreeItemId> open{hiddenRoot_};
-  while (!open.empty()) {
-    const wxTreeItemId parent = open.back();
-    open.pop_back();
+void WxTreeControl::GiveVisibleStates() const {
+  if (pending_ == 0) return;
+  tree_->Settle();
+  const int height = tree_->GetClientSize().y;
+  auto top = [this](const Data* d) {
+    wxRect r;
+    return tree_->GetBoundingRect(d->GetId(), r) ? r.y : 0;
+  };
+  auto above = [&](const Data* d) {
+    wxRect r;
+    return tree_->GetBoundingRect(d->GetId(), r) && r.y + r.height <= 0;
+  };
+  // The first row in view: among each level's siblings (in order down the window) the last that
+  // starts above the window's top, then into its children while it is open.
+  const Data* first = nullptr;
+  for (wxTreeItemId holder = hiddenRoot_;;) {
+    const auto it = children_.find(holder.GetID());
+    if (it == children_.end() || it->second.empty()) break;
+    const std::vector<Data*>& order = it->second;
+    const auto at = std::partition_point(order.begin(), order.end(), [&](const Data* d) { return top(d) <= 0; });
+    if (at == order.begin()) {
+      if (first == nullptr || above(first)) first = order.front();
+      break;
+    }
+    first = *(at - 1);
+    if (!tree_->IsExpanded(first->GetId())) break;
+    holder = first->GetId();
+  }
+  if (first != nullptr && above(first)) first = Following(first);
+  // Then row after row, in the window's order, until the rows leave the window.
+  for (const Data* d = first; d != nullptr && top(d) < height; d = Following(d)) GiveState(d->GetId());
+}
+
+const WxTreeControl::Data* WxTreeControl::Following(const Data* d) const {
+  const wxTreeItemId id = d->GetId();
+  if (tree_->IsExpanded(id)) {
     wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = tree_->GetFirstChild(parent, cookie); c.IsOk(); c = tree_->GetNextChild(parent, cookie)) {
-      GiveState(c);
-      if (tree_->IsExpanded(c)) open.push_back(c);
+    if (const wxTreeItemId c = tree_->GetFirstChild(id, cookie); c.IsOk()) {
+      return static_cast<const Data*>(tree_->GetItemData(c));
     }
   }
+  for (const Data* at = d; at != nullptr;) {
+    if (at->next != nullptr) return at->next;
+    const wxTreeItemId p = tree_->GetItemParent(at->GetId());
+    at = p.IsOk() && p != hiddenRoot_ ? static_cast<const Data*>(tree_->GetItemData(p)) : nullptr;
+  }
+  return nullptr;
 }
 
-void WxTreeControl::OnExpanding(wxTreeEvent& event) {
+void WxTreeControl::OnPaint(wxPaintEvent& event) {
   event.Skip();
-  // While frozen nothing is shown; Thaw gives the states of what is shown then.
-  if (!window_ || frozen_ || !event.GetItem().IsOk()) return;
-  wxTreeItemIdValue cookie;
-  for (wxTreeItemId c = tree_->GetFirstChild(event.GetItem(), cookie); c.IsOk();
-       c = tree_->GetNextChild(event.GetItem(), cookie)) {
-    GiveState(c);
-  }
+  // Before the window draws its rows; while it waits to lay itself out, its places are stale and
+  // the layout brings another paint.
+  if (!tree_->IsDirty()) GiveVisibleStates();
 }
 
 void WxTreeControl::Freeze() {
@@ -171,7 +224,6 @@ void WxTreeControl::Freeze() {
 void WxTreeControl::Thaw() {
   if (!window_ || !frozen_) return;
   frozen_ = false;
-  GiveShownStates();
   tree_->Thaw();
 }
 
@@ -192,8 +244,8 @@ TreeItem WxTreeControl::GetChild(TreeItem item) const {
 
 TreeItem WxTreeControl::GetNext(TreeItem item) const {
   if (!window_ || item == kNoItem) return kNoItem;
-  const wxTreeItemId n = tree_->GetNextSibling(ToId(item));
-  return n.IsOk() ? ToItem(n) : kNoItem;
+  const Data* d = DataOf(item);
+  return d != nullptr && d->next != nullptr ? ToItem(d->next->GetId()) : kNoItem;
 }
 
 void WxTreeControl::Expand(TreeItem item) {
@@ -227,7 +279,7 @@ TreeItem WxTreeControl::GetSelection() const { return window_ ? selected_ : kNoI
 
 TreeHit WxTreeControl::HitTest(TreePoint point) const {
   if (!window_) return {};
-  if (frozen_) GiveShownStates();
+  GiveVisibleStates();
   tree_->Settle();
   int flags = 0;
   const wxTreeItemId id = tree_->HitTest(wxPoint(point.x, point.y), flags);
@@ -253,13 +305,13 @@ TreeHit WxTreeControl::HitTest(TreePoint point) const {
 
 bool WxTreeControl::GetStateIconRect(TreeItem item, TreeRect& rect) const {
   if (!window_ || item == kNoItem || GetStateImage(item) == kStateNone) return false;
-  if (frozen_) GiveShownStates();
   tree_->Settle();
   const wxTreeItemId id = ToId(item);
   // Shown means every ancestor is open; the generic tree keeps stale places for hidden items.
   for (wxTreeItemId p = tree_->GetItemParent(id); p.IsOk() && p != hiddenRoot_; p = tree_->GetItemParent(p)) {
     if (!tree_->IsExpanded(p)) return false;
   }
+  GiveState(id);  // the label's place follows whether the window shows a state image
   wxRect label;
   if (!tree_->GetBoundingRect(id, label, true)) return false;
   // The state icon comes first, then the item's image, then the label.

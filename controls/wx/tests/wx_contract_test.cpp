@@ -114,9 +114,10 @@ TEST(WxAdapters, TreeSelectionSettlesAtIdleWithOneNoticePerChange) {
 
 namespace {
 
-// While frozen, the window gets no state image until the item is shown (it measures the item's
-// text for each), yet the contract reports every state at once and clicks still find the boxes.
-TEST(WxAdapters, FrozenTreeGivesStateImagesWhenItemsAreShown) {
+// The window gets an item's state image only once the item's row is in view (it measures the
+// item's text for each), yet the contract reports every state at once and clicks still find the
+// boxes.
+TEST(WxAdapters, TreeGivesStateImagesToTheRowsInView) {
   controls::WxTreeControl tree(guitest::Frame());
   wxTreeCtrl& window = *tree.Window();
   window.SetSize(guitest::Frame()->GetClientSize());
@@ -125,33 +126,60 @@ TEST(WxAdapters, FrozenTreeGivesStateImagesWhenItemsAreShown) {
   const auto a = tree.InsertSorted(root, "a", 0, 0);
   const auto b = tree.InsertSorted(a, "b", 0, 0);
   const auto c = tree.InsertSorted(root, "c", 0, 0);
+  std::vector<controls::TreeItem> many;  // more rows than the window holds
+  for (int i = 0; i < 300; ++i) many.push_back(tree.InsertSorted(root, "z" + std::to_string(1000 + i), 0, 0));
   for (auto item : {root, a, b, c}) tree.SetStateImage(item, controls::kStateUnchecked);
+  for (auto item : many) tree.SetStateImage(item, controls::kStateChecked);
   tree.SetStateImage(c, controls::kStateChecked);
   tree.Expand(root);
   tree.Expand(a);
   EXPECT_EQ(tree.GetStateImage(c), controls::kStateChecked);
-  EXPECT_EQ(window.GetItemState(controls::WxTreeControl::ToId(c)), wxTREE_ITEMSTATE_NONE);
+  auto shown = [&](controls::TreeItem item) { return window.GetItemState(controls::WxTreeControl::ToId(item)); };
+  EXPECT_EQ(shown(c), wxTREE_ITEMSTATE_NONE);
   tree.Collapse(a);
   tree.Thaw();
-  auto shown = [&](controls::TreeItem item) { return window.GetItemState(controls::WxTreeControl::ToId(item)); };
+  guitest::Pump(100);
   EXPECT_EQ(shown(root), controls::kStateUnchecked);
   EXPECT_EQ(shown(a), controls::kStateUnchecked);
   EXPECT_EQ(shown(c), controls::kStateChecked);
-  EXPECT_EQ(shown(b), wxTREE_ITEMSTATE_NONE);  // under a closed folder
+  EXPECT_EQ(shown(many.front()), controls::kStateChecked);
+  EXPECT_EQ(shown(b), wxTREE_ITEMSTATE_NONE);            // under a closed folder
+  EXPECT_EQ(shown(many.back()), wxTREE_ITEMSTATE_NONE);  // below the window
   EXPECT_EQ(tree.GetStateImage(b), controls::kStateUnchecked);
+  EXPECT_EQ(tree.GetStateImage(many.back()), controls::kStateChecked);
   tree.Expand(a);
+  guitest::Pump(100);
   EXPECT_EQ(shown(b), controls::kStateUnchecked);
-  // A state set after the thaw goes to the window at once.
+  // A state set later brings a paint of its row, which gives it to the window.
+  int paints = 0;
+  window.Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+    ++paints;
+    event.Skip();
+  });
+  guitest::Pump(200);  // every paint the layout brought is done
+  paints = 0;
   tree.SetStateImage(b, controls::kStatePartly);
+  guitest::Pump(100);
+  EXPECT_GT(paints, 0);
   EXPECT_EQ(shown(b), controls::kStatePartly);
-
-  // A click while frozen still finds the box of a shown item.
-  tree.Freeze();
-  const auto d = tree.InsertSorted(root, "d", 0, 0);
-  tree.SetStateImage(d, controls::kStateChecked);
+  // Scrolled into view, the last row gets its state, and its box is where a click finds it.
+  window.EnsureVisible(controls::WxTreeControl::ToId(many.back()));
+  guitest::Pump(100);
+  EXPECT_EQ(shown(many.back()), controls::kStateChecked);
   controls::TreeRect rect;
+  ASSERT_TRUE(tree.GetStateIconRect(many.back(), rect));
+  auto hit = tree.HitTest({rect.x + rect.width / 2, rect.y + rect.height / 2});
+  EXPECT_EQ(hit.item, many.back());
+  EXPECT_TRUE(hit.flags & controls::kHitOnStateIcon);
+
+  // A click while frozen, with no paint since, still finds the box of a row in view.
+  window.EnsureVisible(controls::WxTreeControl::ToId(root));
+  guitest::Pump(100);
+  tree.Freeze();
+  const auto d = tree.InsertSorted(root, "c0", 0, 0);
+  tree.SetStateImage(d, controls::kStateChecked);
   ASSERT_TRUE(tree.GetStateIconRect(d, rect));
-  const auto hit = tree.HitTest({rect.x + rect.width / 2, rect.y + rect.height / 2});
+  hit = tree.HitTest({rect.x + rect.width / 2, rect.y + rect.height / 2});
   EXPECT_EQ(hit.item, d);
   EXPECT_TRUE(hit.flags & controls::kHitOnStateIcon);
   tree.Thaw();

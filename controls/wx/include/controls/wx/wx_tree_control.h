@@ -57,10 +57,7 @@ class WxTreeControl : public TreeControl {
 
   TreeItem FindChildByText(TreeItem parent, const std::string& text) const override;
 
-  // While frozen the window is neither laid out nor painted, and the state images set meanwhile
-  // wait in the items (GetStateImage reports them): the window measures an item's text each time
-  // its state changes, so an item gets its state when it is first shown, at Thaw or when its
-  // parent expands, and items never shown are never measured.
+  // While frozen the window is neither laid out nor painted.
   void Freeze();
   void Thaw();
   bool IsFrozen() const { return frozen_; }
@@ -71,17 +68,26 @@ class WxTreeControl : public TreeControl {
   Data* DataOf(TreeItem item) const;
   wxTreeItemId Holder(TreeItem parent) const;
   void OnSelChanged(wxTreeEvent& event);
-  void OnExpanding(wxTreeEvent& event);
+  void OnPaint(wxPaintEvent& event);
+  // The window measures an item's text and refreshes its line each time the item's state image
+  // changes; so a state set waits in the item (GetStateImage reports it) until the item's row is
+  // in view: before each paint, hit test and state-icon rectangle. A change costs the same
+  // whether the folder holds ten items or a hundred thousand.
   void GiveState(const wxTreeItemId& id) const;
-  // Every item whose ancestors are all expanded gets its waiting state.
-  void GiveShownStates() const;
+  void GiveVisibleStates() const;
+  // Asks for a paint of ID's row when it is in view (an item under a closed folder keeps a stale
+  // place: at worst a row is painted again for nothing).
+  void RefreshRow(const wxTreeItemId& id) const;
+  // The item in the row below D's, if any.
+  const Data* Following(const Data* d) const;
 
   wxWeakRef<wxTreeCtrl> window_;
   TreeWindow* tree_ = nullptr;  // the same window, with its layout call
   wxTreeItemId hiddenRoot_;
   // Each holder's children in order (the hidden root's for top-level items), for the binary
-  // search of InsertSorted; cleared with the items.
-  std::unordered_map<void*, std::vector<const Data*>> children_;
+  // search of InsertSorted and the sibling links; cleared with the items.
+  std::unordered_map<void*, std::vector<Data*>> children_;
+  mutable std::size_t pending_ = 0;  // items whose state waits
   // The caret item as the contract sees it. The generic tree moves its own selection off an item
   // whose parent collapses and settles it at idle time, with a notice that updates this.
   TreeItem selected_ = kNoItem;
