@@ -10,6 +10,7 @@
 #include "cdcore/cd_command_states.h"
 #include "command_loop.h"
 #include "controls/wx/command_ids.h"
+#include "controls/wx/message_pump.h"
 #include "log_row_check.h"
 
 using namespace cd;
@@ -36,7 +37,7 @@ class CdFrameServices : public CdWindow {
   // One step of a process, after the pump's interval so that it looks at the queue; true when the
   // step pumped.
   bool Step(std::uint32_t count) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(controls::MessagePump::kInterval + std::chrono::milliseconds(5));
     auto pumped = std::make_shared<bool>(false);
     frame->CallAfter([pumped] { *pumped = true; });
     frame->StepProgress(count, 1, "A.TXT", 0, 5, 100 + count);

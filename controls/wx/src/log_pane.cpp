@@ -74,15 +74,18 @@ CLogPane::CLogPane(wxWindow* parent, const LogPaneLook& look)
   SetSizer(sizer);
   // The list lays its rows out in idle time, and draws none of them before: a process adds rows
   // while it pumps events, which leaves no idle time until it ends. So the rows' window lays them
-  // out as it is about to draw them, with the columns fitted to the rows it draws.
+  // out as it is about to draw them, with the columns fitted to the rows it draws. Whichever of the
+  // heading and the rows is drawn first lays out the list and its rows' window; the heading's own
+  // idle work is left to idle time, as it asks for the heading to be drawn again, which would have
+  // it drawn at every repaint of a running process.
   for (wxWindow* rows : list_->GetChildren()) {
-    rows->Bind(wxEVT_PAINT, [this, rows](wxPaintEvent& e) {
+    rows->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
       drawAsked_ = false;
       auto layOut = [&] {
         if (!layoutDue_) return;
         layoutDue_ = false;
         list_->OnInternalIdle();
-        rows->OnInternalIdle();
+        if (rowsWindow_ != nullptr) rowsWindow_->OnInternalIdle();
       };
       layOut();
       TakeRowsInView();

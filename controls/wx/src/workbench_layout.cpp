@@ -1,6 +1,7 @@
 // The tree, the list and the log in a main window's pane manager.
 #include "controls/wx/workbench_layout.h"
 
+#include <wx/region.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
@@ -11,6 +12,19 @@ namespace controls {
 
 CWorkbenchLayout::CWorkbenchLayout(wxFrame* frame, int treeWidth) : frame_(frame) {
   aui_.SetManagedWindow(frame);
+  // The manager draws the sashes and borders between the panes. It draws all of them whenever
+  // the window paints, which also happens when only a child asks to (the toolkit paints the
+  // window beneath a child first): a long process's log rows and progress bar would have them
+  // drawn at each repaint. So they are drawn only when the area to paint reaches past the
+  // children.
+  aui_.Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+    wxRegion bare(wxRect(frame_->GetClientSize()));
+    for (const wxWindow* child : frame_->GetChildren()) {
+      if (child->IsShown() && !child->IsTopLevel()) bare.Subtract(child->GetRect());
+    }
+    bare.Intersect(frame_->GetUpdateRegion());
+    if (!bare.IsEmpty()) e.Skip();
+  });
   splitter_ = new wxSplitterWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3D);
   tree_ = std::make_unique<WxTreeControl>(splitter_);
   list_ = std::make_unique<WxListControl>(splitter_);

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <wx/artprov.h>
+#include <wx/aui/aui.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
+#include <thread>
+
 #include "controls/wx/log_pane.h"
+#include "controls/wx/message_pump.h"
 #include "controls/wx/pane_caption.h"
 #include "gui_test_support.h"
 #include "real_input.h"
@@ -91,6 +95,56 @@ TEST(WorkbenchLayout, TreeListAndLogInPlaceAndTheViewItemsShowAndHideThem) {
   EXPECT_FALSE(aui->GetPane("log").IsShown());
   EXPECT_FALSE(bar->IsChecked(kLog));
   EXPECT_TRUE(bar->IsChecked(kToolBar));
+
+  layout.reset();
+  frame->Destroy();
+  guitest::Pump(std::chrono::milliseconds(50));
+}
+
+// A process that logs a row between each two pumps has the log's new rows drawn at each pump, and
+// not the borders between the panes, which did not change.
+TEST(WorkbenchLayout, RowsLoggedDuringAProcessRedrawTheRowsNotThePaneBorders) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "workbench", wxDefaultPosition, wxSize(640, 480));
+  frame->CreateStatusBar();
+  auto layout = std::make_unique<controls::CWorkbenchLayout>(frame, 150);
+  controls::LogPaneLook look;
+  look.columns = {{"Activity", 80}, {"Text", 200}, {"Status", 80}};
+  auto* log = new controls::CLogPane(frame, look);
+  layout->DockLog(log, {"The Log", 150, true});
+  frame->Show();
+  guitest::Pump(std::chrono::milliseconds(200));
+  wxAuiManager* aui = wxAuiManager::GetManager(frame);
+  ASSERT_NE(aui, nullptr);
+  int borders = 0, rowPaints = 0;
+  aui->Bind(wxEVT_AUI_RENDER, [&](wxAuiManagerEvent& e) {
+    ++borders;
+    e.Skip();
+  });
+  wxWindow* rows = nullptr;
+  for (wxWindow* child : log->List()->GetChildren()) {
+    if (static_cast<void*>(child) == static_cast<void*>(log->List()->m_mainWin)) rows = child;
+  }
+  ASSERT_NE(rows, nullptr);
+  rows->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+    ++rowPaints;
+    e.Skip();
+  });
+
+  controls::MessagePump pump;
+  constexpr int kRows = 12;
+  for (int i = 0; i < kRows; ++i) {
+    log->AddRow("Copying", "/a/b/c.txt", "Recovered", -1);
+    std::this_thread::sleep_for(controls::MessagePump::kInterval + std::chrono::milliseconds(20));
+    pump.Pump();
+  }
+  EXPECT_GE(rowPaints, kRows / 2);
+  EXPECT_EQ(borders, 0);
+
+  // Borders that are uncovered are drawn.
+  frame->RefreshRect(wxRect(frame->GetClientSize()));
+  std::this_thread::sleep_for(controls::MessagePump::kInterval + std::chrono::milliseconds(20));
+  pump.Pump();
+  EXPECT_GT(borders, 0);
 
   layout.reset();
   frame->Destroy();
