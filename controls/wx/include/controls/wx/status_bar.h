@@ -1,9 +1,11 @@
 // The main window's status bar. A new pane text is painted with the window's next repaint, never
 // at once: long loops change the progress label and the amount panes at every step, and a forced
-// repaint per step would cost more than the step itself.
+// repaint per step would cost more than the step itself. That repaint draws the changed panes only.
 #pragma once
 
 #include <wx/statusbr.h>
+
+#include <vector>
 
 namespace controls {
 
@@ -15,7 +17,7 @@ class CStatusBar : public wxStatusBar {
   void DoUpdateStatusText(int number) override;
 
  private:
-  bool repaintAsked_ = false;
+  std::vector<int> asked_;  // the panes asked to be repainted since the last paint
 };
 
 }  // namespace controls
