@@ -25,4 +25,10 @@ void CStatusBar::DoUpdateStatusText(int number) {
   }
 }
 
+void CStatusBar::DrawField(wxDC& dc, int number, int textHeight) {
+  wxRect field;
+  if (GetFieldRect(number, field) && GetUpdateRegion().Contains(field) == wxOutRegion) return;
+  wxStatusBar::DrawField(dc, number, textHeight);
+}
+
 }  // namespace controls

@@ -15,6 +15,8 @@ class CStatusBar : public wxStatusBar {
 
  protected:
   void DoUpdateStatusText(int number) override;
+  // A pane outside the part being repainted is not drawn: its pixels are kept as they are.
+  void DrawField(wxDC& dc, int number, int textHeight) override;
 
  private:
   std::vector<int> asked_;  // the panes asked to be repainted since the last paint
