@@ -161,4 +161,38 @@ TEST(ProgressBarSteps, ForceNoRepaintOfTheirOwn) {
   guitest::Pump(std::chrono::milliseconds(50));
 }
 
+// A changed pane is repainted alone: the panes whose text stayed the same are not drawn again.
+TEST(ProgressBarSteps, RepaintOnlyThePanesWhoseTextChanged) {
+  auto* main = new wxFrame(nullptr, wxID_ANY, "panes", wxDefaultPosition, wxSize(640, 200));
+  auto* status = new controls::CStatusBar(main);
+  main->SetStatusBar(status);
+  status->SetFieldsCount(3);
+  const int widths[] = {-1, 150, 150};
+  status->SetStatusWidths(3, widths);
+  main->Show();
+  guitest::Pump(std::chrono::milliseconds(150));
+  wxRect pane[3];
+  for (int n = 0; n < 3; ++n) ASSERT_TRUE(status->GetFieldRect(n, pane[n]));
+  wxRegion painted;
+  status->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+    painted.Union(status->GetUpdateRegion());
+    e.Skip();
+  });
+  for (int n = 0; n < 50; ++n) status->SetStatusText(wxString::Format("   Total %d.00 KB", n), 2);
+  guitest::Pump(std::chrono::milliseconds(100));
+  EXPECT_NE(painted.Contains(pane[2].GetPosition() + wxPoint(2, 2)), wxOutRegion);
+  EXPECT_EQ(painted.Contains(pane[0]), wxOutRegion);
+  EXPECT_EQ(painted.Contains(pane[1]), wxOutRegion);
+
+  // Two panes changed between two paints are both drawn (the toolkit may draw what lies between).
+  painted.Clear();
+  status->SetStatusText("first", 0);
+  status->SetStatusText("third", 2);
+  guitest::Pump(std::chrono::milliseconds(100));
+  EXPECT_NE(painted.Contains(pane[0].GetPosition() + wxPoint(2, 2)), wxOutRegion);
+  EXPECT_NE(painted.Contains(pane[2].GetPosition() + wxPoint(2, 2)), wxOutRegion);
+  main->Destroy();
+  guitest::Pump(std::chrono::milliseconds(50));
+}
+
 }  // namespace
