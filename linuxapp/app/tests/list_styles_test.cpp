@@ -269,20 +269,22 @@ TEST_F(ListStyles, TheListPaintsAndTakesAClickWhileRecoverSelectedRuns) {
   // The pointer waits over the row's name; the click comes once the recovery runs.
   PointAt(list.ItemWindow(), wxPoint(label.x + 4, label.y + label.height / 2));
   SetDiskSource(std::make_shared<SlowReads>(PathListDiskSource({QV_SAMPLE_DISK})));
-  int paints = 0, paintsWhileRecovering = 0, looks = 0;
+  int paintsWhileRecovering = 0, looks = 0;
   bool clicked = false, selectedWhileRecovering = false;
-  list.ItemWindow()->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
-    ++paints;
+  // The count outlives the test: the list keeps the handler and paints again after it.
+  auto paints = std::make_shared<int>(0);
+  list.ItemWindow()->Bind(wxEVT_PAINT, [paints](wxPaintEvent& e) {
+    ++*paints;
     e.Skip();
   });
   wxTimer look;
   look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     if (!App().recovering) return;
     ++looks;
-    paintsWhileRecovering = paints;
+    paintsWhileRecovering = *paints;
     selectedWhileRecovering |= list.IsSelected(row);
     if (!clicked) {
-      paints = 0;
+      *paints = 0;
       clicked = true;
       wxUIActionSimulator().MouseClick();
     }
